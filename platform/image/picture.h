@@ -1,0 +1,35 @@
+#pragma once
+// Pictures in memory: 8-bit channels, rows from top to bottom, tightly packed.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pl {
+
+struct Picture {
+    int width = 0;     // pixels
+    int height = 0;    // pixels
+    int channels = 0;  // 3 (RGB) or 4 (RGBA)
+    std::vector<std::uint8_t> pixels;  // width * height * channels bytes
+
+    bool valid() const {
+        return width > 0 && height > 0 && (channels == 3 || channels == 4) &&
+               pixels.size() == static_cast<std::size_t>(width) * height * channels;
+    }
+};
+
+// Caps checked from the file's header before any pixel is decoded.
+struct PictureLimits {
+    int maxWidth = 8192;              // pixels
+    int maxHeight = 8192;             // pixels
+    std::int64_t maxPixels = 16 << 20;  // width * height
+};
+
+// Decodes a PNG or JPEG into RGBA. On failure returns an invalid Picture and, when `error` is
+// given, a one-line reason ("not a picture", "too large: 65535 x 65535", ...). Never throws.
+Picture decodePicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits = {},
+                      std::string* error = nullptr);
+
+}  // namespace pl
