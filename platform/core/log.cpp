@@ -23,7 +23,8 @@ void Log::write(std::string_view line) {
         std::fputc('\n', f);
         std::fflush(f);
     }
-    for (auto& e : sinks_) e.sink(line);
+    for (auto& e : sinks_)
+        e.sink(line);
 }
 
 int Log::addSink(Sink sink) {
@@ -62,14 +63,18 @@ LogCapture::LogCapture(Log& log) : log_(log) {
     });
 }
 
-LogCapture::~LogCapture() { log_.removeSink(id_); }
+LogCapture::~LogCapture() {
+    log_.removeSink(id_);
+}
 
 std::vector<std::string> LogCapture::lines() const {
     std::lock_guard lock(mutex_);
     return lines_;
 }
 
-bool LogCapture::has(std::string_view line) const { return count(line) > 0; }
+bool LogCapture::has(std::string_view line) const {
+    return count(line) > 0;
+}
 
 bool LogCapture::contains(std::string_view part) const {
     std::lock_guard lock(mutex_);

@@ -12,7 +12,7 @@
 namespace pl {
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
 
     Log();
@@ -32,7 +32,7 @@ public:
     // Appends to a file; false (and a line on the other sinks) when it cannot be opened.
     bool openFile(const std::string& path);
 
-private:
+  private:
     struct Entry {
         int id;
         Sink sink;
@@ -46,7 +46,7 @@ private:
 
 // Records every line written while it lives. For tests.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(Log& log);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -61,7 +61,7 @@ public:
     int count(std::string_view line) const;
     void clear();
 
-private:
+  private:
     Log& log_;
     int id_;
     mutable std::mutex mutex_;
