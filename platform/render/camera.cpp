@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/render/render_target.h"
 
