@@ -116,7 +116,7 @@ std::shared_ptr<HttpRequest> HttpClient::start(const std::string& url, std::size
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(e, CURLOPT_USERAGENT, "pellora/1.0");
-        // A redirect may never reach a local file, even when the base itself is one.
+        // http and https only (and file for a local base); a redirect never reaches a file.
         [[maybe_unused]] CURLcode protocols = curl_easy_setopt(
             e, CURLOPT_PROTOCOLS_STR, limits_.allowFile ? "http,https,file" : "http,https");
         [[maybe_unused]] CURLcode redirects =
@@ -164,7 +164,8 @@ void HttpClient::poll() {
     int running = 0;
     const CURLMcode performed = curl_multi_perform(impl_->multi, &running);
     if (performed != CURLM_OK) {
-        log_.write(std::string("net: transfers stalled: ") + curl_multi_strerror(performed));
+        log_.write(std::string("net: curl_multi_perform failed: ") +
+                   curl_multi_strerror(performed));
     }
 
     int left = 0;
