@@ -1,0 +1,7 @@
+#include "platform/prefs/prefs.h"
+
+namespace pl {
+
+Prefs::~Prefs() = default;
+
+}  // namespace pl
