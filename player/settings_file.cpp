@@ -1,0 +1,183 @@
+#include "player/settings_file.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/json/json_node.h"
+
+namespace pellora {
+
+namespace {
+
+enum class Kind { Text, Number, Bool, List };
+
+struct Key {
+    const char* name;
+    Kind kind;
+    const char* value;  // the default; lists comma-separated
+};
+
+// Every setting the app reads. Hosts default to the sample configuration shipped in content/.
+const Key kKeys[] = {
+    {"packageId", Kind::Text, "com.pellora.animals3d"},
+    {"adConfigHost", Kind::Text, "content-sample"},
+    {"adFeedHost", Kind::Text, "content-sample"},
+    {"admobAppId", Kind::Text, "ca-app-pub-0000000000000000~0000000000"},
+    {"admobAppOpenId", Kind::Text, "ca-app-pub-test/app-open"},
+    {"admobBannerId", Kind::Text, "ca-app-pub-test/banner"},
+    {"admobInterstitialId", Kind::Text, "ca-app-pub-test/interstitial"},
+    {"admobRewardedId", Kind::Text, "ca-app-pub-test/rewarded"},
+    {"testDevices", Kind::List, ""},
+    {"reklamFirmalariGecis", Kind::List, "admob,chart,qv"},
+    {"reklamFirmalariOdullu", Kind::List, "admob,chart"},
+    {"reklamFirmalariBanner", Kind::List, "admob,qv"},
+    {"reklamsayisi", Kind::Number, "3"},
+    {"camera", Kind::Text, "auto"},             // auto | webcam | picture:PATH | room
+    {"gyroscope", Kind::Text, "auto"},          // auto | gamepad | mouse | none
+    {"adFill", Kind::Bool, "true"},             // simulated networks fill their requests
+    {"adLoadDelay", Kind::Number, "0.5"},       // seconds a simulated load takes
+    {"adFailuresInARow", Kind::Number, "0"},    // failed loads before a fill
+    {"adAutoCloseSeconds", Kind::Number, "3"},  // headless: a shown ad closes by itself
+    {"shareResult", Kind::Text, "Shared"},  // headless share sheet: Shared | NotShared | Unknown
+    {"musicVolume", Kind::Number, "0.6"},
+    {"fullscreen", Kind::Bool, "false"},
+};
+
+const Key* findKey(std::string_view name) {
+    for (const auto& k : kKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+std::vector<std::string> splitList(std::string_view s) {
+    pl::Settings tmp;
+    tmp.set("v", std::string(s));
+    return tmp.getList("v");
+}
+
+// The 1-based line of byte `offset` in `text`.
+int lineOf(std::string_view text, std::size_t offset) {
+    int line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+// Where key `name` first appears in the text, for messages.
+int lineOfKey(std::string_view text, const std::string& name) {
+    auto at = text.find("\"" + name + "\"");
+    return at == std::string_view::npos ? 1 : lineOf(text, at);
+}
+
+// The line of the first place the text stops being well-formed JSON, found by a light scan of
+// brackets and strings; the parser tells us only that it failed.
+int lineOfSyntaxError(std::string_view text) {
+    std::vector<char> stack;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            else if (c == '\n')
+                return lineOf(text, i);
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+            stack.push_back(c);
+        else if (c == '}' || c == ']') {
+            if (stack.empty() || (c == '}') != (stack.back() == '{')) return lineOf(text, i);
+            stack.pop_back();
+        }
+    }
+    return lineOf(text, text.size());
+}
+
+}  // namespace
+
+pl::Settings defaultSettings() {
+    pl::Settings s;
+    for (const auto& k : kKeys) {
+        if (k.kind == Kind::List)
+            s.setList(k.name, splitList(k.value));
+        else
+            s.set(k.name, k.value);
+    }
+    return s;
+}
+
+bool applySettingsFile(const std::string& path, pl::Settings& settings, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ":0: cannot open the settings file";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    pl::Log quiet;
+    quiet.setStderr(false);
+    pl::JsonNode root = pl::JsonNode::parse(text, &quiet, 16);
+    if (!root.isObject()) {
+        error = path + ":" + std::to_string(root.isNull() ? lineOfSyntaxError(text) : 1) +
+                ": the settings file must be one JSON object of keys";
+        return false;
+    }
+    for (const std::string& name : root.keys()) {
+        const Key* k = findKey(name);
+        const int line = lineOfKey(text, name);
+        auto bad = [&](const std::string& why) {
+            error = path + ":" + std::to_string(line) + ": " + why;
+            return false;
+        };
+        if (!k) return bad("unknown setting \"" + name + "\"");
+        pl::JsonNode v = root[name];
+        switch (k->kind) {
+            case Kind::Text:
+                if (!v.isString()) return bad("\"" + name + "\" must be a string");
+                settings.set(name, v.toText());
+                break;
+            case Kind::Number:
+                if (!v.isNumber()) return bad("\"" + name + "\" must be a number");
+                settings.set(name, v.toText());
+                break;
+            case Kind::Bool:
+                if (!v.isBool()) return bad("\"" + name + "\" must be true or false");
+                settings.set(name, v.toText());
+                break;
+            case Kind::List:
+                if (!v.isArray()) return bad("\"" + name + "\" must be an array of strings");
+                for (int i = 0; i < v.count(); ++i)
+                    if (!v[i].isString()) return bad("\"" + name + "\" must hold only strings");
+                settings.setList(name, v.asTextArray());
+                break;
+        }
+    }
+    return true;
+}
+
+bool applySettingOverrides(const std::vector<std::string>& sets, pl::Settings& settings,
+                           std::string& error) {
+    for (const std::string& s : sets) {
+        const auto eq = s.find('=');
+        const std::string name = s.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : s.substr(eq + 1);
+        const Key* k = findKey(name);
+        if (!k) {
+            error = "--set: unknown setting \"" + name + "\"";
+            return false;
+        }
+        if (k->kind == Kind::List)
+            settings.setList(name, splitList(value));
+        else
+            settings.set(name, value);
+    }
+    return true;
+}
+
+}  // namespace pellora
