@@ -1,0 +1,93 @@
+// Clip events: once per loop at the update that passes their time, calling an operation of a
+// component on the animator's object with the event's integer.
+#include <gtest/gtest.h>
+
+#include "tests/platform/animation/animation_fixture.h"
+
+using namespace pl;
+using namespace pl::test;
+
+namespace {
+
+struct EventScene {
+    Calls calls;
+    QuietEngine e;
+    Creature cr;
+    Receiver* receiver = nullptr;
+
+    EventScene(std::shared_ptr<const AnimationClip> clip, bool loop, float speed = 1) {
+        auto k = std::make_shared<AnimatorController>();
+        k->addState("A", std::move(clip), speed, loop);
+        k->addState("Other");
+        cr = makeCreature(e, k);
+        receiver = &cr.model->addComponent<Receiver>();
+        receiver->calls = &calls;
+    }
+    void frames(int n, float dt) {
+        for (int i = 0; i < n; ++i)
+            e.frame(dt);
+    }
+};
+
+TEST(ClipEvents, FireOncePerLoopAtTheUpdateThatPassesThem) {
+    EventScene s(clipOf("walk", 1, {{0.25f, "Hit", 7}, {0, "Hit", 1}}), true);
+    s.frames(24, 0.125f);  // three loops
+    EXPECT_EQ(s.calls.lines,
+              (std::vector<std::string>{"Hit 1 @1", "Hit 7 @2", "Hit 1 @8", "Hit 7 @10",
+                                        "Hit 1 @16", "Hit 7 @18", "Hit 1 @24"}));
+}
+
+TEST(ClipEvents, ANonLoopingStateFiresEachEventOnce) {
+    EventScene s(clipOf("eat", 0.5f, {{0.5f, "Hit", 3}, {0.25f, "Hit", 2}}), false);
+    s.frames(12, 0.125f);
+    EXPECT_EQ(s.calls.lines, (std::vector<std::string>{"Hit 2 @2", "Hit 3 @4"}));
+}
+
+TEST(ClipEvents, ALongStepFiresEveryLoopItPassedInOrder) {
+    EventScene s(clipOf("flap", 0.125f, {{0.0625f, "Hit", 5}, {0.125f, "Hit", 6}}), true);
+    s.frames(1, 0.25f);  // two passes in one update
+    EXPECT_EQ(s.calls.lines,
+              (std::vector<std::string>{"Hit 5 @1", "Hit 6 @1", "Hit 5 @1", "Hit 6 @1"}));
+}
+
+TEST(ClipEvents, RestartAndTransitionsStartTheWindowAgain) {
+    EventScene s(clipOf("walk", 1, {{0, "Hit", 1}, {0.5f, "Hit", 2}}), true);
+    s.frames(5, 0.125f);
+    s.cr.animator->play("A", 0, 0);
+    s.frames(1, 0.125f);
+    s.cr.animator->play("Other");
+    s.frames(8, 0.125f);
+    EXPECT_EQ(s.calls.lines, (std::vector<std::string>{"Hit 1 @1", "Hit 2 @4", "Hit 1 @6"}))
+        << "the state left fires no more events";
+}
+
+TEST(ClipEvents, NamedComponentNoArgumentAndMissingReceivers) {
+    EventScene s(
+        clipOf("walk", 1, {{0.1f, "Receiver.Ping", 9}, {0.2f, "Nobody", 1}, {0.3f, "Hit", 4}}),
+        true);
+    LogCapture log(s.e.log());
+    s.frames(3, 0.125f);
+    EXPECT_EQ(s.calls.lines, (std::vector<std::string>{"Ping @1", "Hit 4 @3"}));
+    EXPECT_TRUE(log.has("core: no component of Model has operation Nobody"))
+        << ::testing::PrintToString(log.lines());
+}
+
+// Hides the creature from an event: the later events of that update do not fire.
+class Hider : public ComponentOf<Hider> {
+  public:
+    void Hide(int) { gameObject().parent()->setActive(false); }
+    const OperationTable& operations() const override {
+        static const OperationTable t{op("Hide", &Hider::Hide)};
+        return t;
+    }
+};
+
+TEST(ClipEvents, AnEventThatHidesTheObjectEndsTheUpdate) {
+    EventScene s(clipOf("walk", 1, {{0.1f, "Hide", 0}, {0.11f, "Hit", 1}}), true);
+    s.cr.model->addComponent<Hider>();
+    s.frames(1, 0.125f);
+    EXPECT_FALSE(s.cr.root->activeSelf());
+    EXPECT_TRUE(s.calls.lines.empty());
+}
+
+}  // namespace
