@@ -11,7 +11,12 @@ namespace {
 constexpr const char* kInMemory = "; keeping preferences in memory for this run";
 
 std::string quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    std::string text;
+    text.reserve(key.size() + 2);
+    text += '"';
+    text += key;
+    text += '"';
+    return text;
 }
 
 }  // namespace

@@ -112,6 +112,18 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreFai
         verdict += " (and " + std::to_string(lines - 1) + " more)";
     if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
 
+    // A "prefs" table that is not ours makes the file unusable: find out before changing it.
+    sqlite3_stmt* table = nullptr;
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                            -1, &table, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(table);
+    const bool hasTable = rc == SQLITE_ROW;
+    sqlite3_finalize(table);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, "schema: " + store->lastError());
+    std::string error;
+    if (hasTable && !store->prepare(error)) return fail(sqlite3_extended_errcode(db), error);
+
     sqlite3_stmt* mode = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(mode);
@@ -129,10 +141,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreFai
     // FULL: a commit is synced to disk before it returns, so it survives power loss too.
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "synchronous: " + store->lastError());
-    rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "create table: " + store->lastError());
-    std::string error;
-    if (!store->prepare(error)) return fail(sqlite3_errcode(db), error);
+    if (!hasTable) {
+        rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "create table: " + store->lastError());
+        if (!store->prepare(error)) return fail(sqlite3_extended_errcode(db), error);
+    }
     return store;
 }
 
