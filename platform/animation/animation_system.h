@@ -1,6 +1,8 @@
 #pragma once
 // The animation step of the frame (step 7): every live Animator, in the order they were enabled,
 // gets one animation update with the frame's game time. Animators add themselves when enabled.
+// With the time scale at 0 the updates go on with no time passing: states stand still while
+// their behaviours are still called once per frame.
 
 #include <cstddef>
 #include <vector>

@@ -18,6 +18,9 @@
 // play() and transitions to the playing state restart it: exit, then enter again.
 // When the animator is disabled the playing state's behaviours get their exit; enabled again it
 // starts over from the default state with default parameters (unless keepStateOnDisable).
+// Every property (position, rotation, scale) of a part that some state of the controller
+// animates is written on every update; a state that leaves it alone puts back the rest value
+// the part had when the animator first posed it.
 
 #include <cstdint>
 #include <memory>
@@ -86,6 +89,7 @@ class Animator : public ComponentOf<Animator> {
 
     void onEnabled() override;
     void onDisabled() override;
+    // For bindings and scenarios: "Play", "SetTrigger" and "ResetTrigger", each with a name.
     const OperationTable& operations() const override;
 
   private:

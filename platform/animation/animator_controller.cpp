@@ -18,6 +18,44 @@ const char* animatorParameterTypeName(AnimatorParameterType t) {
     return "?";
 }
 
+bool animatorParameterTypeFromName(std::string_view name, AnimatorParameterType& out) {
+    for (auto t : {AnimatorParameterType::Float, AnimatorParameterType::Int,
+                   AnimatorParameterType::Bool, AnimatorParameterType::Trigger})
+        if (name == animatorParameterTypeName(t)) {
+            out = t;
+            return true;
+        }
+    return false;
+}
+
+const char* conditionModeName(ConditionMode m) {
+    switch (m) {
+        case ConditionMode::If:
+            return "If";
+        case ConditionMode::IfNot:
+            return "IfNot";
+        case ConditionMode::Greater:
+            return "Greater";
+        case ConditionMode::Less:
+            return "Less";
+        case ConditionMode::Equals:
+            return "Equals";
+        case ConditionMode::NotEqual:
+            return "NotEqual";
+    }
+    return "?";
+}
+
+bool conditionModeFromName(std::string_view name, ConditionMode& out) {
+    for (auto m : {ConditionMode::If, ConditionMode::IfNot, ConditionMode::Greater,
+                   ConditionMode::Less, ConditionMode::Equals, ConditionMode::NotEqual})
+        if (name == conditionModeName(m)) {
+            out = m;
+            return true;
+        }
+    return false;
+}
+
 int AnimatorController::parameterIndex(std::string_view name) const {
     for (std::size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].name == name) return static_cast<int>(i);

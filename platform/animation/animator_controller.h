@@ -19,6 +19,8 @@ enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 // "Float", "Int", "Bool" or "Trigger".
 const char* animatorParameterTypeName(AnimatorParameterType t);
+// The type named `name` (as above); false for any other text.
+bool animatorParameterTypeFromName(std::string_view name, AnimatorParameterType& out);
 
 struct AnimatorParameter {
     std::string name;
@@ -47,6 +49,11 @@ enum class ConditionMode {
     Equals,    // Int (or Float) equal to the threshold
     NotEqual,  // Int (or Float) not equal to the threshold
 };
+
+// "If", "IfNot", "Greater", "Less", "Equals" or "NotEqual".
+const char* conditionModeName(ConditionMode m);
+// The mode named `name` (as above); false for any other text.
+bool conditionModeFromName(std::string_view name, ConditionMode& out);
 
 struct AnimatorCondition {
     std::string parameter;

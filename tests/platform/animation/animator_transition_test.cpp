@@ -221,3 +221,26 @@ TEST(Transitions, BrokenTransitionsAreLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentNames, TypesAndModesReadBackFromTheirNames) {
+    for (auto t : {T::Float, T::Int, T::Bool, T::Trigger}) {
+        AnimatorParameterType back = t == T::Bool ? T::Int : T::Bool;
+        ASSERT_TRUE(animatorParameterTypeFromName(animatorParameterTypeName(t), back));
+        EXPECT_EQ(back, t);
+    }
+    for (auto m : {M::If, M::IfNot, M::Greater, M::Less, M::Equals, M::NotEqual}) {
+        ConditionMode back = m == M::If ? M::Less : M::If;
+        ASSERT_TRUE(conditionModeFromName(conditionModeName(m), back));
+        EXPECT_EQ(back, m);
+    }
+    AnimatorParameterType t = T::Int;
+    EXPECT_FALSE(animatorParameterTypeFromName("bool", t)) << "names are exact";
+    ConditionMode m = M::Less;
+    EXPECT_FALSE(conditionModeFromName("", m));
+    EXPECT_EQ(t, T::Int);
+    EXPECT_EQ(m, M::Less);
+}
+
+}  // namespace
