@@ -47,6 +47,7 @@ class Collider : public Component {
     // The current shape; the world rebuilds its copy when this or the object's scale changes.
     virtual ColliderShape shape() const = 0;
 
+    // Joins the physics world; leaves it (destruction disables first).
     void onEnabled() override;
     void onDisabled() override;
 

@@ -10,8 +10,7 @@
 
 namespace pl {
 
-Physics::Physics(Engine& engine)
-    : engine_(engine), world_(std::make_unique<detail::World>(engine.log())) {
+Physics::Physics(Engine& engine) : world_(std::make_unique<detail::World>(engine.log())) {
     // Colliders and bodies that went live before the service existed join now.
     engine.forEachObject([this](GameObject& o) {
         for (const auto& c : o.components()) {

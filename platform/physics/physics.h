@@ -53,7 +53,8 @@ class Physics : public EngineSystem {
     void setGravity(Vec3 g);
 
     // The nearest collider along `ray` within `maxDistance` (no limit by default). Triggers
-    // count unless `hitTriggers` is false. Colliders stand where their objects are now.
+    // count unless `hitTriggers` is false; a collider the ray starts inside is not hit.
+    // Colliders stand where their objects are now, moved since the last step or not.
     bool raycast(const Ray& ray, RaycastHit& out, float maxDistance = kNoLimit,
                  bool hitTriggers = true);
     // The same for the ray from `camera` through screen point `screenPoint` (pixels, origin
@@ -63,9 +64,9 @@ class Physics : public EngineSystem {
 
     // Moves every collider and body to its object's current placement and scale.
     void syncTransforms();
-    // How many colliders are in the world now.
+    // How many live colliders the world holds (those with unusable settings included).
     std::size_t colliderCount() const;
-    // How many rigid bodies are in the world now.
+    // How many live rigid bodies the world holds.
     std::size_t bodyCount() const;
 
     // EngineSystem: one fixed step of the simulation, then trigger reports.
@@ -80,7 +81,6 @@ class Physics : public EngineSystem {
   private:
     void reportTriggers();
 
-    Engine& engine_;
     std::unique_ptr<detail::World> world_;
 };
 

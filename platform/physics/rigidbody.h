@@ -48,6 +48,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
     // The mass the simulation uses: `mass`, or 1 when that is not positive.
     float effectiveMass() const { return mass > 0 ? mass : 1.0f; }
 
+    // Joins the physics world; leaves it, and its colliders then stand on their own.
     void onEnabled() override;
     void onDisabled() override;
 

@@ -89,6 +89,7 @@ const RayCase kCases[] = {
      {0, 0, -1},
      9},
     {"box from behind", plainBox, {{0, 0, 20}, {0, 0, -1}}, true, {0, 0, 11}, {0, 0, 1}, 9},
+    {"ray starting inside the box", plainBox, {{0, 0, 10}, {0, 0, 1}}, false, {}, {}, 0},
     {"box passes beside", plainBox, {{1.1f, 0, 0}, {0, 0, 1}}, false, {}, {}, 0},
     {"box pointing away", plainBox, {{0, 0, 0}, {0, 0, -1}}, false, {}, {}, 0},
     {"turned scaled box",
