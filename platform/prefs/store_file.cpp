@@ -65,7 +65,8 @@ bool somethingElseAt(const std::string& path, std::string& what) {
             what = "a folder is in the way";
             return true;
         default:
-            // Pipes, sockets, devices: nothing SQLite can keep a store in (a pipe would even block).
+            // Pipes, sockets, devices: nothing SQLite can keep a store in (a pipe would even
+            // block).
             what = "not a regular file";
             return true;
     }
