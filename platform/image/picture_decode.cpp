@@ -1,0 +1,137 @@
+// PNG and JPEG decoding through stb_image. stb is not written for hostile input, so the size is
+// read from the header and checked against the caps before a single pixel is decoded, and only
+// the two formats we need reach it at all.
+
+#include <stb_image.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/image/picture.h"
+
+namespace pl {
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+bool looksLikePng(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < sizeof kPngSignature) return false;
+    for (std::size_t i = 0; i < sizeof kPngSignature; ++i) {
+        if (bytes[i] != kPngSignature[i]) return false;
+    }
+    return true;
+}
+
+bool looksLikeJpeg(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+// The size in a PNG's IHDR chunk, which must come first. stb refuses some large sizes itself
+// with a vaguer message, so the caps are checked on these numbers.
+bool pngHeaderSize(std::span<const std::uint8_t> bytes, std::uint32_t& w, std::uint32_t& h) {
+    if (bytes.size() < 24 || bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' ||
+        bytes[15] != 'R') {
+        return false;
+    }
+    auto be32 = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+               std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
+    };
+    w = be32(16);
+    h = be32(20);
+    return true;
+}
+
+Picture fail(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return {};
+}
+
+std::string sizeText(long long w, long long h) {
+    return std::to_string(w) + " x " + std::to_string(h);
+}
+
+}  // namespace
+
+Picture decodePicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
+                      std::string* error) {
+    if (bytes.empty()) return fail(error, "empty");
+    if (!looksLikePng(bytes) && !looksLikeJpeg(bytes)) return fail(error, "not a picture");
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail(error, "file too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    auto tooLarge = [&](long long w, long long h) {
+        return w > limits.maxWidth || h > limits.maxHeight || w * h > limits.maxPixels;
+    };
+
+    if (looksLikePng(bytes)) {
+        std::uint32_t pw = 0, ph = 0;
+        if (!pngHeaderSize(bytes, pw, ph)) return fail(error, "corrupt header: no IHDR");
+        if (tooLarge(pw, ph)) return fail(error, "too large: " + sizeText(pw, ph));
+    }
+
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(data, length, &w, &h, &comp) || w <= 0 || h <= 0) {
+        const char* why = stbi_failure_reason();
+        return fail(error, std::string("corrupt header: ") + (why ? why : "unknown"));
+    }
+    const long long pixels = static_cast<long long>(w) * h;
+    if (tooLarge(w, h)) return fail(error, "too large: " + sizeText(w, h));
+
+    int dw = 0, dh = 0, dcomp = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
+        stbi_load_from_memory(data, length, &dw, &dh, &dcomp, 4), stbi_image_free);
+    if (!decoded) {
+        const char* why = stbi_failure_reason();
+        return fail(error, std::string("corrupt: ") + (why ? why : "unknown"));
+    }
+    if (dw != w || dh != h) return fail(error, "corrupt: size changed while decoding");
+
+    Picture picture;
+    picture.width = w;
+    picture.height = h;
+    picture.channels = 4;
+    picture.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(pixels) * 4);
+    if (error) error->clear();
+    return picture;
+}
+
+bool loadPictureFile(const std::string& path, Picture& out, std::string* error,
+                     const PictureLimits& limits, std::size_t maxFileBytes) {
+    out = {};
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file) {
+        if (error) *error = "cannot open " + path;
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[64 * 1024];
+    for (;;) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get());
+        if (n > 0) {
+            if (bytes.size() + n > maxFileBytes) {
+                if (error) *error = "file too large: " + path;
+                return false;
+            }
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+        if (n < sizeof chunk) break;
+    }
+    if (std::ferror(file.get())) {
+        if (error) *error = "cannot read " + path;
+        return false;
+    }
+    std::string reason;
+    out = decodePicture(bytes, limits, &reason);
+    if (!out.valid()) {
+        if (error) *error = path + ": " + reason;
+        return false;
+    }
+    if (error) error->clear();
+    return true;
+}
+
+}  // namespace pl
