@@ -71,6 +71,19 @@ void Input::setStickAxis(std::string_view axis, float value) {
     sticksFed_[std::string(axis)] = std::clamp(value, -1.0f, 1.0f);
 }
 
+void Input::cancelAllTouches() {
+    std::lock_guard lock(queueMutex_);
+    for (const Touch& t : touches_) {
+        if (isOver(t.phase)) continue;
+        Event e;
+        e.kind = Kind::Touch;
+        e.id = t.fingerId;
+        e.phase = TouchPhase::Cancelled;
+        e.pos = t.position;
+        queue_.push_back(std::move(e));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The poll step.
 

@@ -56,6 +56,9 @@ class Input : public EngineSystem {
     // A gamepad stick's value for axis `axis` ("Horizontal", "Vertical"), -1..1; it stays until
     // changed.
     void setStickAxis(std::string_view axis, float value);
+    // Cancels every finger now down at the next poll (the window lost focus, the app went to
+    // the background). Main thread only.
+    void cancelAllTouches();
 
     // ----- this frame's state
     // Fingers on the screen, in the order they went down.

@@ -4,8 +4,8 @@
 // Canvases draw in order of `sortingOrder` (lowest first), then in scene order; a canvas marked
 // `drawBehind3D` (the camera-feed background) draws before the 3D view, below all others.
 //
-// A Canvas below another canvas's rectangle is an ordinary rectangle of that canvas (disabling
-// it hides its subtree).
+// The canvas's object needs a RectTransform (createCanvas makes both). A Canvas below another
+// canvas's rectangle is an ordinary rectangle of that canvas (disabling it hides its subtree).
 
 #include "platform/core/component.h"
 #include "platform/math/vec.h"

@@ -8,7 +8,8 @@
 //   - drag each frame the pointer moves while pressed (to the drag handler above the widget
 //     pressed, wherever the pointer is);
 //   - click on a release over the object that took the press (not for a cancelled touch).
-// Each finger is a pointer of its own (id = finger id); a mouse of its own has id -1.
+// Each finger is a pointer of its own (id = finger id); a mouse of its own has id -1. Without an
+// Input service there are no pointers.
 // It also runs the layout pass at the poll step, so placements are current from frame start.
 
 #include <map>

@@ -92,6 +92,18 @@ TEST_F(InputFixture, AFingerReusedRightAfterItsReleaseComesBackNextFrame) {
     EXPECT_EQ(touches(), "1:Began@50,50+0,0");
 }
 
+TEST_F(InputFixture, CancellingAllTouchesEndsEveryFingerDown) {
+    input->feedTouch(1, TouchPhase::Began, 5, 5);
+    input->feedTouch(2, TouchPhase::Began, 9, 9);
+    frame();
+    input->cancelAllTouches();
+    frame();
+    EXPECT_EQ(touches(), "1:Cancelled@5,5+0,0 2:Cancelled@9,9+0,0");
+    EXPECT_TRUE(input->getMouseButtonUp(0)) << "the finger that drove the pointer lets go";
+    frame();
+    EXPECT_EQ(input->touchCount(), 0);
+}
+
 TEST_F(InputFixture, EventsForFingersThatAreNotDownAreLoggedAndIgnored) {
     input->feedTouch(4, TouchPhase::Moved, 1, 1);
     input->feedTouch(5, TouchPhase::Ended, 1, 1);
