@@ -1,0 +1,218 @@
+#include "platform/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/font.h"
+#include "platform/render/gl/gl_overlay_pass.h"
+#include "platform/render/gl/gl_scene_pass.h"
+#include "platform/render/render_target.h"
+
+namespace pl {
+
+namespace {
+
+// The screen cameras in draw order: lowest depth first, scene order among equals.
+std::vector<Camera*> screenCameras(Engine& engine) {
+    std::vector<Camera*> cams;
+    for (Camera* c : engine.findComponents<Camera>())
+        if (c->isActiveAndEnabled() && !c->targetTexture) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cams;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlProcLookup lookup, Log& log, GlRendererOptions options)
+    : log_(log), options_(options) {
+    const char* missing = nullptr;
+    if (!gl_.load(lookup, &missing)) {
+        log_.write(std::string("render: OpenGL function missing: ") +
+                   (missing ? missing : "(no lookup)"));
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+    driver_ = text ? text : "";
+    resources_ = std::make_unique<GlResources>(gl_);
+    fonts_ = std::make_unique<FontLibrary>(log_);
+    scene_ = std::make_unique<GlScenePass>(gl_, *resources_);
+    overlay_ = std::make_unique<GlOverlayPass>(gl_, *resources_, *fonts_);
+    valid_ = scene_->build(log_) && overlay_->build(log_);
+}
+
+GlRenderer::~GlRenderer() {
+    if (!resources_) return;
+    overlay_.reset();
+    scene_.reset();
+    releaseFramebuffer(gl_, drawTarget_);
+    releaseFramebuffer(gl_, resolveTarget_);
+    resources_->releaseAll();
+}
+
+bool GlRenderer::ensureFrameBuffers(int w, int h) {
+    const int samples = options_.msaaSamples > 1 ? options_.msaaSamples : 0;
+    if (resolveTarget_.fbo && resolveTarget_.width == w && resolveTarget_.height == h &&
+        (samples == 0 ? drawTarget_.fbo == 0 : drawTarget_.samples == samples))
+        return true;
+    releaseFramebuffer(gl_, drawTarget_);
+    if (!makeFramebuffer(gl_, resolveTarget_, w, h, 0, true)) {
+        log_.write("render: cannot make a " + std::to_string(w) + " x " + std::to_string(h) +
+                   " frame buffer");
+        return false;
+    }
+    if (samples && !makeFramebuffer(gl_, drawTarget_, w, h, samples, true)) {
+        log_.write("render: multisampling refused, drawing without it");
+        options_.msaaSamples = 0;
+    }
+    return true;
+}
+
+void GlRenderer::drawOverlays(Engine&, bool behind3D) {
+    std::vector<const OverlayLayer*> layers;
+    for (const OverlayLayer& l : overlayFrame_.layers)
+        if (l.behind3D == behind3D) layers.push_back(&l);
+    std::stable_sort(
+        layers.begin(), layers.end(),
+        [](const OverlayLayer* a, const OverlayLayer* b) { return a->sortOrder < b->sortOrder; });
+    for (const OverlayLayer* l : layers)
+        overlay_->draw(*l, width_, height_);
+}
+
+void GlRenderer::renderFrame(Engine& engine) {
+    if (!valid_) return;
+    const int w = std::max(engine.screen().width, 1), h = std::max(engine.screen().height, 1);
+    if (!ensureFrameBuffers(w, h)) return;
+    width_ = w;
+    height_ = h;
+    if (++frames_ % 120 == 0) resources_->collect();
+
+    overlayFrame_.clear();
+    if (overlaySource_) overlaySource_(engine, overlayFrame_);
+    scene_->collect(engine);
+
+    // Off-screen cameras first: they draw only into their own targets.
+    for (Camera* c : engine.findComponents<Camera>())
+        if (c->isActiveAndEnabled() && c->targetTexture)
+            if (GlFramebuffer* fb = resources_->target(c->targetTexture)) drawCamera(*c, *fb);
+
+    const GLuint fbo = drawTarget_.fbo ? drawTarget_.fbo : resolveTarget_.fbo;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl_.Viewport(0, 0, w, h);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const std::vector<Camera*> cams = screenCameras(engine);
+    Color clear = Color::black();
+    if (!cams.empty() && cams.front()->clearColor) clear = cams.front()->background;
+    gl_.ClearColor(clear.r, clear.g, clear.b, 1);
+    gl_.ClearDepth(1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    drawOverlays(engine, true);
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        const Camera& c = *cams[i];
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        if (i > 0 && c.clearColor) {
+            gl_.ClearColor(c.background.r, c.background.g, c.background.b, 1);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        gl_.Clear(bits);
+        scene_->draw(c, w, h);
+    }
+    drawOverlays(engine, false);
+
+    if (drawTarget_.fbo) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget_.fbo);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget_.fbo);
+        gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (options_.blitToWindow) {
+        const int ww = options_.windowWidth > 0 ? options_.windowWidth : w;
+        const int wh = options_.windowHeight > 0 ? options_.windowHeight : h;
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, resolveTarget_.fbo);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl_.Viewport(0, 0, ww, wh);
+        gl_.ClearColor(0, 0, 0, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+        gl_.BlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
+                            ww == w && wh == h ? GL_NEAREST : GL_LINEAR);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Picture GlRenderer::readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x, int y, int w,
+                                    int h, PixelFormat format) {
+    Picture out = blankPicture(w, h, format);
+    if (!valid_ || !fbo || w <= 0 || h <= 0) return out;
+    // The part of the rectangle inside the frame.
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, fbWidth), y1 = std::min(y + h, fbHeight);
+    if (x1 <= x0 || y1 <= y0) return out;
+    const int cw = x1 - x0, ch = y1 - y0;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(cw) * ch * 4);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(x0, y0, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom up; the picture's rows run top down.
+    const int n = out.channels;
+    for (int row = 0; row < ch; ++row) {
+        const int outRow = (h - 1) - (y0 - y + row);
+        const std::uint8_t* src = &rgba[static_cast<std::size_t>(row) * cw * 4];
+        std::uint8_t* dst = &out.pixels[(static_cast<std::size_t>(outRow) * w + (x0 - x)) *
+                                        static_cast<unsigned>(n)];
+        if (n == 4) {
+            std::memcpy(dst, src, static_cast<std::size_t>(cw) * 4);
+        } else {
+            for (int i = 0; i < cw; ++i) {
+                dst[i * 3 + 0] = src[i * 4 + 0];
+                dst[i * 3 + 1] = src[i * 4 + 1];
+                dst[i * 3 + 2] = src[i * 4 + 2];
+            }
+        }
+    }
+    return out;
+}
+
+Picture GlRenderer::readPixels(int x, int y, int w, int h, PixelFormat format) {
+    return readFramebuffer(resolveTarget_.fbo, width_, height_, x, y, w, h, format);
+}
+
+void GlRenderer::drawCamera(const Camera& camera, const GlFramebuffer& fb) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
+    gl_.Viewport(0, 0, fb.width, fb.height);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Color bg = camera.background;
+    gl_.ClearColor(bg.r, bg.g, bg.b, fb.alpha ? bg.a : 1);
+    gl_.ClearDepth(1);
+    gl_.Clear((camera.clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+    scene_->draw(camera, fb.width, fb.height);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Picture GlRenderer::renderCameraToTarget(Camera& camera) {
+    const bool alpha = camera.targetTexture && camera.targetTexture->hasAlpha();
+    const PixelFormat format = alpha ? PixelFormat::RGBA : PixelFormat::RGB;
+    const int w = camera.pixelWidth(), h = camera.pixelHeight();
+    if (!valid_) return blankPicture(w, h, format);
+    GlFramebuffer scratch;
+    GlFramebuffer* fb = camera.targetTexture ? resources_->target(camera.targetTexture) : nullptr;
+    if (!fb) {
+        if (!makeFramebuffer(gl_, scratch, std::max(w, 1), std::max(h, 1), 0, alpha))
+            return blankPicture(w, h, format);
+        fb = &scratch;
+    }
+    // Called between frames too (a component's frame hook): gather the scene as it is now.
+    scene_->collect(camera.engine());
+    drawCamera(camera, *fb);
+    Picture p =
+        readFramebuffer(fb->fbo, fb->width, fb->height, 0, 0, fb->width, fb->height, format);
+    releaseFramebuffer(gl_, scratch);
+    return p;
+}
+
+}  // namespace pl

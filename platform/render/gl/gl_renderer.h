@@ -1,0 +1,88 @@
+#pragma once
+// The OpenGL 3.3 core renderer. It draws each frame into its own framebuffer (multisampled when
+// asked), in this order: the background canvases (behind3D, e.g. the camera feed), the 3D
+// cameras by depth (lit meshes, contact shadows, then translucent surfaces back to front), then
+// the overlay canvases. The result is kept for readPixels and, with a window, blitted to it.
+//
+// Clearing: the first screen camera that clears colour clears the frame before the background
+// canvases are drawn, so the feed shows through; every camera clears depth, later cameras clear
+// colour too when asked. Cameras with an off-screen target draw only into their target.
+//
+// A GL context must be current on the calling thread for the renderer's whole life.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/render/gl/gl_functions.h"
+#include "platform/render/gl/gl_resources.h"
+#include "platform/render/overlay.h"
+#include "platform/render/renderer.h"
+
+namespace pl {
+
+class Camera;
+class FontLibrary;
+class Log;
+class GlScenePass;
+class GlOverlayPass;
+
+struct GlRendererOptions {
+    int msaaSamples = 4;        // 0 or 1: none
+    bool blitToWindow = false;  // copy each frame to framebuffer 0 (a window's back buffer)
+    int windowWidth = 0;        // the window's drawable size in pixels; 0: the frame's size
+    int windowHeight = 0;
+};
+
+class GlRenderer : public Renderer {
+  public:
+    // Fills an overlay frame from the engine's user interface.
+    using OverlaySource = std::function<void(Engine&, OverlayFrame&)>;
+
+    // Loads the GL functions through `lookup` and builds the programs. Check valid() after.
+    GlRenderer(GlProcLookup lookup, Log& log, GlRendererOptions options = {});
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False when a function is missing or a program did not build (logged).
+    bool valid() const { return valid_; }
+    void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
+    void setOptions(const GlRendererOptions& o) { options_ = o; }
+    const GlRendererOptions& options() const { return options_; }
+    FontLibrary& fonts() { return *fonts_; }
+    // The driver's renderer string ("llvmpipe (LLVM 15.0.6, 256 bits)").
+    const std::string& driver() const { return driver_; }
+
+    void renderFrame(Engine& engine) override;
+    Picture readPixels(int x, int y, int w, int h, PixelFormat format) override;
+    Picture renderCameraToTarget(Camera& camera) override;
+    int frameWidth() const override { return width_; }
+    int frameHeight() const override { return height_; }
+    std::string_view name() const override { return "gl"; }
+
+  private:
+    bool ensureFrameBuffers(int w, int h);
+    void drawOverlays(Engine& engine, bool behind3D);
+    void drawCamera(const Camera& camera, const GlFramebuffer& fb);
+    Picture readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x, int y, int w, int h,
+                            PixelFormat format);
+
+    Log& log_;
+    GlRendererOptions options_;
+    GlFunctions gl_;
+    bool valid_ = false;
+    std::string driver_;
+    std::unique_ptr<GlResources> resources_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<GlScenePass> scene_;
+    std::unique_ptr<GlOverlayPass> overlay_;
+    OverlaySource overlaySource_;
+    OverlayFrame overlayFrame_;
+    GlFramebuffer drawTarget_;     // multisampled when asked
+    GlFramebuffer resolveTarget_;  // single-sampled copy read back and blitted
+    int width_ = 0, height_ = 0;
+    long frames_ = 0;
+};
+
+}  // namespace pl

@@ -1,0 +1,43 @@
+#pragma once
+// The renderer interface. A backend draws the frame (background canvases, the 3D cameras by
+// depth, then the overlay canvases) and keeps the last drawn frame so that it can be read back
+// at the end of the frame (screen capture) or saved by the tour. The null renderer draws
+// nothing, for logic tests.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/image/picture.h"
+
+namespace pl {
+
+class Camera;
+class Engine;
+class RenderTarget;
+
+enum class PixelFormat { RGB, RGBA };
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+
+    // Draws the whole frame for the engine's screen size (engine.screen()).
+    virtual void renderFrame(Engine& engine) = 0;
+    // The rectangle (x, y, w, h) of the last drawn frame, in screen pixels with the origin at the
+    // bottom left, as a picture with rows from top to bottom. Parts outside the frame read as
+    // black (transparent for RGBA); before any frame the whole picture does.
+    virtual Picture readPixels(int x, int y, int w, int h, PixelFormat format) = 0;
+    // Renders `camera` once, now, into its off-screen target (the screen's size when it has
+    // none) and returns the target's pixels: RGBA when the target has alpha, else RGB.
+    virtual Picture renderCameraToTarget(Camera& camera) = 0;
+    // The size of the last drawn frame in pixels (0 before the first).
+    virtual int frameWidth() const = 0;
+    virtual int frameHeight() const = 0;
+    // "null", "gl".
+    virtual std::string_view name() const = 0;
+};
+
+// A blank picture of `w` x `h` in `format`, for out-of-range reads and the null renderer.
+Picture blankPicture(int w, int h, PixelFormat format);
+
+}  // namespace pl
