@@ -51,6 +51,8 @@ class GlRenderer : public Renderer {
     void setOptions(const GlRendererOptions& o) { options_ = o; }
     const GlRendererOptions& options() const { return options_; }
     FontLibrary& fonts() { return *fonts_; }
+    // Keeps `owner` (the GL context's holder) alive until this renderer's GL objects are gone.
+    void keepContextAlive(std::shared_ptr<void> owner) { contextOwner_ = std::move(owner); }
     // The driver's renderer string ("llvmpipe (LLVM 15.0.6, 256 bits)").
     const std::string& driver() const { return driver_; }
 
@@ -68,6 +70,7 @@ class GlRenderer : public Renderer {
     Picture readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x, int y, int w, int h,
                             PixelFormat format);
 
+    std::shared_ptr<void> contextOwner_;  // first member: released last
     Log& log_;
     GlRendererOptions options_;
     GlFunctions gl_;

@@ -1,0 +1,60 @@
+#include "platform/host/headless_host.h"
+
+#include <cassert>
+
+#include "platform/core/engine.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/null_renderer.h"
+#include "platform/render/render_system.h"
+
+namespace pl {
+
+HeadlessHost::HeadlessHost(Engine& engine, HeadlessOptions options)
+    : engine_(engine), options_(options) {}
+
+void HeadlessHost::start() {
+    assert(!system_ && "HeadlessHost::start runs once");
+    std::unique_ptr<Renderer> renderer;
+    if (options_.useGl) {
+        context_ = std::make_shared<EglOffscreenContext>();
+        if (context_->open()) {
+            GlRendererOptions o;
+            o.msaaSamples = options_.msaaSamples;
+            auto gl =
+                std::make_unique<GlRenderer>(EglOffscreenContext::procLookup(), engine_.log(), o);
+            if (gl->valid()) {
+                gl->keepContextAlive(context_);
+                gl_ = gl.get();
+                renderer = std::move(gl);
+            }
+        } else {
+            engine_.log().write("host: no offscreen GL (" + context_->error() +
+                                "), drawing with the null renderer");
+        }
+    }
+    if (!renderer) renderer = std::make_unique<NullRenderer>();
+    system_ = &engine_.addSystemService(std::make_unique<RenderSystem>(std::move(renderer)));
+}
+
+Renderer& HeadlessHost::renderer() {
+    assert(system_ && "call HeadlessHost::start first");
+    return system_->renderer();
+}
+
+void HeadlessHost::step() {
+    if (!system_) start();
+    engine_.frame(options_.frameDuration);
+}
+
+int HeadlessHost::run(int frames, const std::function<bool()>& beforeFrame) {
+    int n = 0;
+    while ((frames < 0 || n < frames) && !quit_) {
+        if (beforeFrame && !beforeFrame()) break;
+        if (quit_) break;
+        step();
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace pl
