@@ -12,7 +12,7 @@
 namespace pl {
 
 class Texture {
-  public:
+public:
     Texture() = default;
     Texture(int width, int height, int channels = 4);
     explicit Texture(Picture picture) : picture_(std::move(picture)) {}
@@ -35,7 +35,7 @@ class Texture {
 
     std::string name;  // for logs and tests
 
-  private:
+private:
     Picture picture_;
     std::uint64_t version_ = 1;
 };
