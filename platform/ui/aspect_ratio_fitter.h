@@ -5,7 +5,7 @@
 
 namespace pl {
 
-class AspectRatioFitter : public ComponentOf<AspectRatioFitter> {
+class AspectRatioFitter final : public ComponentOf<AspectRatioFitter> {
   public:
     enum class AspectMode {
         None,                 // leaves the rectangle alone

@@ -12,7 +12,7 @@
 
 namespace pl {
 
-class Canvas : public ComponentOf<Canvas> {
+class Canvas final : public ComponentOf<Canvas> {
   public:
     enum class ScaleMode {
         ConstantPixelSize,    // one canvas unit is `constantScaleFactor` pixels
@@ -37,7 +37,7 @@ class Canvas : public ComponentOf<Canvas> {
 };
 
 // Multiplies the opacity of everything below it and can switch off its pointer input.
-class CanvasGroup : public ComponentOf<CanvasGroup> {
+class CanvasGroup final : public ComponentOf<CanvasGroup> {
   public:
     float alpha = 1;             // 0..1, multiplied into every widget below
     bool interactable = true;    // false: buttons and sliders below ignore the pointer

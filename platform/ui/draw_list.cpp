@@ -9,14 +9,13 @@
 namespace pl {
 
 std::vector<UiDrawItem> buildUiDrawList(Engine& engine) {
-    updateUiLayout(engine);
     std::vector<UiDrawItem> items;
-    for (const ShownGraphic& shown : collectShownGraphics(engine)) {
+    for (const ShownGraphic& shown : layOutAndCollectGraphics(engine)) {
         UiDrawItem item;
         item.color = shown.graphic->color;
         item.color.a *= shown.alpha;
         if (!(item.color.a > 0)) continue;
-        item.corners = shown.rect->screenCorners();
+        item.corners = shown.screenCorners();
         item.sortingOrder = shown.sortingOrder;
         item.behind3D = shown.behind3D;
         if (const auto* image = dynamic_cast<const Image*>(shown.graphic)) {
@@ -27,7 +26,7 @@ std::vector<UiDrawItem> buildUiDrawList(Engine& engine) {
         } else if (const auto* text = dynamic_cast<const Text*>(shown.graphic)) {
             if (text->text.empty()) continue;
             // Pixels per local unit along the text's vertical axis.
-            const float unit = shown.rect->uiLocalToWorld().transformVector({0, 1, 0}).length();
+            const float unit = shown.localToWorld.transformVector({0, 1, 0}).length();
             item.kind = UiDrawItem::Kind::Text;
             item.text = text->text;
             item.fontPixelSize = static_cast<float>(text->fontSize) * unit;

@@ -64,10 +64,8 @@ void GridLayoutGroup::apply() {
         const float left = startX + col * (cellSize.x + spacing.x);
         const float top = startY + row * (cellSize.y + spacing.y);
         const Vec2 pivot = cell.pivot();
-        cell.setAnchors({0, 1}, {0, 1});
-        cell.setSizeDelta(cellSize);
-        cell.setAnchoredPosition(
-            {left + cellSize.x * pivot.x, -(top + cellSize.y * (1 - pivot.y))});
+        cell.setLayoutIn({0, 1}, {0, 1}, cellSize,
+                         {left + cellSize.x * pivot.x, -(top + cellSize.y * (1 - pivot.y))}, &r);
     }
 }
 

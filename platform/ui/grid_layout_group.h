@@ -9,7 +9,7 @@
 
 namespace pl {
 
-class GridLayoutGroup : public ComponentOf<GridLayoutGroup> {
+class GridLayoutGroup final : public ComponentOf<GridLayoutGroup> {
   public:
     enum class Constraint {
         Flexible,          // as many columns as fit the width

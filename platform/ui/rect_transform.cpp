@@ -93,11 +93,19 @@ void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Geometry.
+// Geometry. The public forms climb to the canvas for the parent's rectangle; the ...In forms
+// take it from a walk that goes parents first.
 
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parent();
     return p ? p->getComponent<RectTransform>() : nullptr;
+}
+
+const Rect* RectTransform::parentRectInto(Rect& storage) const {
+    const RectTransform* p = parentRect();
+    if (!p) return nullptr;
+    storage = p->rect();
+    return &storage;
 }
 
 bool RectTransform::isRootCanvas() const {
@@ -119,40 +127,47 @@ Vec2 RectTransform::parentSize() const {
 }
 
 Rect RectTransform::rect() const {
-    if (isRootCanvas()) {
+    Rect storage;
+    return rectIn(isRootCanvas() ? nullptr : parentRectInto(storage));
+}
+
+Rect RectTransform::rectIn(const Rect* parent) const {
+    if (!parent && isRootCanvas()) {
         const Vec2 size = getComponent<Canvas>()->size();
         return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     }
-    const Vec2 size = mul(parentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+    const Vec2 parentSize = parent ? parent->size() : Vec2{};
+    const Vec2 size = mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
     const Vec2 lowerLeft = mul(pivot_, size) * -1.0f;
     return {lowerLeft.x, lowerLeft.y, size.x, size.y};
 }
 
-Vec2 RectTransform::anchorReference() const {
-    const RectTransform* p = parentRect();
-    if (!p) return {};
-    const Rect pr = p->rect();
+Vec2 RectTransform::anchorReferenceIn(const Rect* parent) const {
+    if (!parent) return {};
     const Vec2 along = anchorMin_ + mul(anchorMax_ - anchorMin_, pivot_);
-    return pr.min() + mul(pr.size(), along);
+    return parent->min() + mul(parent->size(), along);
 }
 
-Vec2 RectTransform::effectiveAnchored() const {
+Vec2 RectTransform::effectiveAnchoredIn(const Rect* parent) const {
     const Vec2 local = xy(gameObject().localPosition());
     if (local == writtenLocal_) return anchored_;
     // Other code moved the object: adopt its position, against the anchor point it was moved
     // from (or, after a change of parent, the new one).
     const bool sameParent = Ref<GameObject>(gameObject().parent()) == writtenParent_;
-    return local - (sameParent ? writtenRef_ : anchorReference());
+    return local - (sameParent ? writtenRef_ : anchorReferenceIn(parent));
 }
 
-void RectTransform::place(Vec2 anchored) {
+Vec2 RectTransform::effectiveAnchored() const {
+    const Vec2 local = xy(gameObject().localPosition());
+    if (local == writtenLocal_) return anchored_;  // the common case needs no parent rectangle
+    Rect storage;
+    return effectiveAnchoredIn(parentRectInto(storage));
+}
+
+void RectTransform::placeIn(Vec2 anchored, const Rect* parent) {
     anchored_ = anchored;
     GameObject& go = gameObject();
-    if (isRootCanvas()) {
-        commit();
-        return;
-    }
-    const Vec2 ref = anchorReference();
+    const Vec2 ref = anchorReferenceIn(parent);
     const Vec2 local = ref + anchored;
     go.setLocalPosition({local.x, local.y, go.localPosition().z});
     writtenLocal_ = local;
@@ -160,13 +175,44 @@ void RectTransform::place(Vec2 anchored) {
     writtenParent_ = Ref<GameObject>(go.parent());
 }
 
-void RectTransform::commit() {
-    GameObject& go = gameObject();
-    if (!isRootCanvas()) {
-        place(effectiveAnchored());
+void RectTransform::place(Vec2 anchored) {
+    if (isRootCanvas()) {
+        anchored_ = anchored;
+        commitRootCanvas();
         return;
     }
+    Rect storage;
+    placeIn(anchored, parentRectInto(storage));
+}
+
+void RectTransform::commit() {
+    if (isRootCanvas()) {
+        commitRootCanvas();
+        return;
+    }
+    Rect storage;
+    commitIn(parentRectInto(storage));
+}
+
+void RectTransform::commitIn(const Rect* parent) {
+    if (!parent && isRootCanvas()) {
+        commitRootCanvas();
+        return;
+    }
+    placeIn(effectiveAnchoredIn(parent), parent);
+}
+
+void RectTransform::setLayoutIn(Vec2 min, Vec2 max, Vec2 sizeDelta, Vec2 anchored,
+                                const Rect* parent) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    sizeDelta_ = sizeDelta;
+    placeIn(anchored, parent);
+}
+
+void RectTransform::commitRootCanvas() {
     // The screen drives a root canvas: centred on the screen, scaled to canvas units.
+    GameObject& go = gameObject();
     const Canvas& canvas = *getComponent<Canvas>();
     const Vec2 screen = canvas.screenSize();
     const float s = canvas.scaleFactor();
@@ -190,17 +236,23 @@ void RectTransform::commit() {
     writtenParent_ = Ref<GameObject>(go.parent());
 }
 
-Mat4 RectTransform::uiLocalToWorld() const {
-    if (isRootCanvas()) return canvasMatrix(*getComponent<Canvas>());
+Mat4 RectTransform::localMatrixIn(const Rect* parent) const {
+    if (!parent && isRootCanvas()) return canvasMatrix(*getComponent<Canvas>());
     const GameObject& go = gameObject();
+    const Vec2 pos = anchorReferenceIn(parent) + effectiveAnchoredIn(parent);
+    return Mat4::trs({pos.x, pos.y, go.localPosition().z}, go.localRotation(), go.localScale());
+}
+
+Mat4 RectTransform::uiLocalToWorld() const {
+    if (isRootCanvas()) return localMatrixIn(nullptr);
+    Rect storage;
+    const Rect* parent = parentRectInto(storage);
     Mat4 parentMatrix;
     if (const RectTransform* p = parentRect())
         parentMatrix = p->uiLocalToWorld();
-    else if (const GameObject* parent = go.parent())
-        parentMatrix = parent->localToWorld();
-    const Vec2 pos = anchorReference() + effectiveAnchored();
-    return parentMatrix *
-           Mat4::trs({pos.x, pos.y, go.localPosition().z}, go.localRotation(), go.localScale());
+    else if (const GameObject* o = gameObject().parent())
+        parentMatrix = o->localToWorld();
+    return parentMatrix * localMatrixIn(parent);
 }
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {
@@ -218,7 +270,10 @@ std::array<Vec2, 4> RectTransform::screenCorners() const {
 
 bool RectTransform::screenPointToLocalPoint(Vec2 screen, const Camera* eventCamera,
                                             Vec2& local) const {
-    const Mat4 m = uiLocalToWorld();
+    return planePoint(uiLocalToWorld(), screen, eventCamera, local);
+}
+
+bool RectTransform::planePoint(const Mat4& m, Vec2 screen, const Camera* eventCamera, Vec2& local) {
     const Vec3 origin = m.transformPoint({0, 0, 0});
     const Vec3 ax = m.transformVector({1, 0, 0});
     const Vec3 ay = m.transformVector({0, 1, 0});

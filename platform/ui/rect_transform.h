@@ -26,7 +26,7 @@ namespace pl {
 class Camera;
 class Canvas;
 
-class RectTransform : public ComponentOf<RectTransform> {
+class RectTransform final : public ComponentOf<RectTransform> {
   public:
     enum class Axis { Horizontal, Vertical };
 
@@ -83,13 +83,32 @@ class RectTransform : public ComponentOf<RectTransform> {
     // Writes the placement onto the GameObject (the layout pass; also after changes).
     void commit();
 
+    // ----- for walks that go parents first and so know the parent's rectangle already
+    // (`parentRect` null: the parent has no rectangle). Each is O(1) instead of a climb.
+    Rect rectIn(const Rect* parentRect) const;
+    // The placement relative to the parent (for a root canvas: to the world).
+    Mat4 localMatrixIn(const Rect* parentRect) const;
+    void commitIn(const Rect* parentRect);
+    // Sets anchors, size and position at once (layout groups driving their children).
+    void setLayoutIn(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 anchoredPosition,
+                     const Rect* parentRect);
+    // The point of the plane of a rectangle placed by `localToWorld` under screen point
+    // `screen`, as screenPointToLocalPoint.
+    static bool planePoint(const Mat4& localToWorld, Vec2 screen, const Camera* eventCamera,
+                           Vec2& local);
+
     void remapRefs(const RefRemap& remap) override { remap(writtenParent_); }
 
   private:
     RectTransform* parentRect() const;
-    Vec2 anchorReference() const;
+    // The parent's rectangle into `storage`; null when the parent has none.
+    const Rect* parentRectInto(Rect& storage) const;
+    Vec2 anchorReferenceIn(const Rect* parentRect) const;
+    Vec2 effectiveAnchoredIn(const Rect* parentRect) const;
     Vec2 effectiveAnchored() const;
+    void placeIn(Vec2 anchored, const Rect* parentRect);
     void place(Vec2 anchored);
+    void commitRootCanvas();
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

@@ -44,13 +44,8 @@ bool holds(const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& r) {
 
 }  // namespace
 
-void UiEvents::pollHost(Engine& engine) {
-    updateUiLayout(engine);
-}
-
 GameObject* UiEvents::raycast(Engine& engine, Vec2 p) {
-    updateUiLayout(engine);
-    return raycastUi(collectShownGraphics(engine), p);
+    return raycastUi(layOutAndCollectGraphics(engine), p);
 }
 
 bool UiEvents::screenCentreOf(const GameObject& object, Vec2& centre) {
@@ -73,8 +68,7 @@ int UiEvents::pressedPointerCount() const {
 }
 
 void UiEvents::dispatchUiEvents(Engine& engine) {
-    updateUiLayout(engine);
-    const std::vector<ShownGraphic> drawOrder = collectShownGraphics(engine);
+    const std::vector<ShownGraphic> drawOrder = layOutAndCollectGraphics(engine);
 
     std::vector<PointerFrame> frames;
     if (const Input* in = engine.services().find<Input>()) {

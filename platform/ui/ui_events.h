@@ -8,9 +8,9 @@
 //   - drag each frame the pointer moves while pressed (to the drag handler above the widget
 //     pressed, wherever the pointer is);
 //   - click on a release over the object that took the press (not for a cancelled touch).
-// Each finger is a pointer of its own (id = finger id); a mouse of its own has id -1. Without an
+// The layout pass runs first, so hit tests see this frame's placements. Each finger is a
+// pointer of its own (id = finger id); a mouse of its own has id -1. Without an
 // Input service there are no pointers.
-// It also runs the layout pass at the poll step, so placements are current from frame start.
 
 #include <map>
 #include <vector>
@@ -28,8 +28,6 @@ class UiEvents : public EngineSystem {
   public:
     static constexpr int kMousePointerId = -1;
 
-    // Step 1: the layout pass.
-    void pollHost(Engine& engine) override;
     // Step 4: pointer events.
     void dispatchUiEvents(Engine& engine) override;
 

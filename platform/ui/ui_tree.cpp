@@ -1,6 +1,7 @@
 #include "platform/ui/ui_tree.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/engine.h"
 #include "platform/ui/aspect_ratio_fitter.h"
@@ -13,45 +14,104 @@ namespace pl {
 
 namespace {
 
-void collect(GameObject& o, float alpha, bool blocks, const Canvas& canvas,
-             std::vector<ShownGraphic>& out, bool isRoot) {
-    if (!o.activeInHierarchy()) return;
-    if (!isRoot)
-        if (const auto* nested = o.getComponent<Canvas>(); nested && !nested->enabled()) return;
-    if (const auto* group = o.getComponent<CanvasGroup>(); group && group->isActiveAndEnabled()) {
+// The first live component of exactly type T (a final class): cheaper than a dynamic cast,
+// which the walks would otherwise pay for every component of every object several times.
+template <class T>
+T* exact(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (typeid(*c) == typeid(T) && Ref<Component>(c.get()).get())
+            return static_cast<T*>(c.get());
+    return nullptr;
+}
+
+struct Walk {
+    bool collect = false;
+    std::vector<ShownGraphic>* out = nullptr;
+    const Canvas* canvas = nullptr;
+};
+
+// Visits a shown object: lays out its rectangle, then its widgets, then its shown children,
+// handing each the parent's placement and rectangle.
+void visit(GameObject& o, const Mat4& parentWorld, const Rect* parentRect, float alpha, bool blocks,
+           const Walk& walk, bool isRoot) {
+    // The layout kinds by exact type; widgets (any Graphic) by a cast, below.
+    RectTransform* rt = nullptr;
+    const Canvas* canvas = nullptr;
+    const CanvasGroup* group = nullptr;
+    AspectRatioFitter* fitter = nullptr;
+    GridLayoutGroup* grid = nullptr;
+    for (const auto& c : o.components()) {
+        Component* p = c.get();
+        const std::type_info& type = typeid(*p);
+        if (type == typeid(RectTransform)) {
+            if (!rt && Ref<Component>(p).get()) rt = static_cast<RectTransform*>(p);
+        } else if (type == typeid(Canvas)) {
+            if (!canvas) canvas = static_cast<const Canvas*>(p);
+        } else if (type == typeid(CanvasGroup)) {
+            if (!group && p->isActiveAndEnabled()) group = static_cast<const CanvasGroup*>(p);
+        } else if (type == typeid(AspectRatioFitter)) {
+            if (!fitter && p->isActiveAndEnabled()) fitter = static_cast<AspectRatioFitter*>(p);
+        } else if (type == typeid(GridLayoutGroup)) {
+            if (!grid && p->isActiveAndEnabled()) grid = static_cast<GridLayoutGroup*>(p);
+        }
+    }
+    if (!isRoot && canvas) {
+        if (!canvas->enabled()) return;
+        if (rt && !parentRect) return;  // a root canvas of its own: walked by itself
+    }
+    if (group) {
         alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
         blocks = blocks && group->blocksRaycasts;
     }
-    if (auto* rt = o.getComponent<RectTransform>())
-        for (Graphic* g : o.getComponents<Graphic>())
-            if (g->isActiveAndEnabled())
-                out.push_back({g, rt, alpha, blocks, canvas.sortingOrder, canvas.drawBehind3D});
-    for (GameObject* child : o.children())
-        collect(*child, alpha, blocks, canvas, out, false);
-}
-
-void layout(GameObject& o) {
-    if (auto* rt = o.getComponent<RectTransform>()) {
-        rt->commit();
-        if (auto* fitter = o.getComponent<AspectRatioFitter>();
-            fitter && fitter->isActiveAndEnabled())
-            fitter->apply();
-        if (auto* grid = o.getComponent<GridLayoutGroup>(); grid && grid->isActiveAndEnabled())
-            grid->apply();
+    Mat4 world;
+    Rect rect;
+    if (rt) {
+        rt->commitIn(parentRect);
+        if (fitter) fitter->apply();
+        if (grid) grid->apply();
+        rect = rt->rectIn(parentRect);
+        world = isRoot ? rt->localMatrixIn(nullptr) : parentWorld * rt->localMatrixIn(parentRect);
+        if (walk.collect)
+            for (const auto& c : o.components())
+                if (c->isActiveAndEnabled())
+                    if (auto* g = dynamic_cast<Graphic*>(c.get()))
+                        walk.out->push_back({g, rt, alpha, blocks, walk.canvas->sortingOrder,
+                                             walk.canvas->drawBehind3D, world, rect});
+    } else {
+        world = parentWorld * Mat4::trs(o.localPosition(), o.localRotation(), o.localScale());
     }
     for (GameObject* child : o.children())
-        if (child->activeSelf()) layout(*child);
+        if (child->activeSelf())
+            visit(*child, world, rt ? &rect : nullptr, alpha, blocks, walk, false);
+}
+
+void walkCanvases(Engine& engine, bool collect, std::vector<ShownGraphic>* out) {
+    for (Canvas* c : shownRootCanvases(engine)) {
+        Walk walk{collect, out, c};
+        visit(c->gameObject(), Mat4::identity(), nullptr, 1.0f, true, walk, true);
+    }
 }
 
 }  // namespace
+
+std::array<Vec2, 4> ShownGraphic::screenCorners() const {
+    const Rect& r = localRect;
+    auto at = [&](float x, float y) {
+        const Vec3 p = localToWorld.transformPoint({x, y, 0});
+        return Vec2{p.x, p.y};
+    };
+    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height),
+            at(r.x + r.width, r.y)};
+}
 
 std::vector<Canvas*> shownRootCanvases(const Engine& engine) {
     std::vector<Canvas*> out;
     engine.forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return true;
-        auto* c = o.getComponent<Canvas>();
-        const auto* rt = o.getComponent<RectTransform>();
-        if (c && rt && c->isActiveAndEnabled() && rt->isRootCanvas()) out.push_back(c);
+        auto* c = exact<Canvas>(o);
+        if (!c || !c->isActiveAndEnabled() || !exact<RectTransform>(o)) return true;
+        const GameObject* parent = o.parent();
+        if (!parent || !exact<RectTransform>(*parent)) out.push_back(c);
         return true;
     });
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
@@ -61,22 +121,23 @@ std::vector<Canvas*> shownRootCanvases(const Engine& engine) {
     return out;
 }
 
-std::vector<ShownGraphic> collectShownGraphics(const Engine& engine) {
-    std::vector<ShownGraphic> out;
-    for (Canvas* c : shownRootCanvases(engine))
-        collect(c->gameObject(), 1.0f, true, *c, out, true);
-    return out;
+void updateUiLayout(Engine& engine) {
+    walkCanvases(engine, false, nullptr);
 }
 
-void updateUiLayout(Engine& engine) {
-    for (Canvas* c : shownRootCanvases(engine))
-        layout(c->gameObject());
+std::vector<ShownGraphic> layOutAndCollectGraphics(Engine& engine) {
+    std::vector<ShownGraphic> out;
+    walkCanvases(engine, true, &out);
+    return out;
 }
 
 GameObject* raycastUi(const std::vector<ShownGraphic>& drawOrder, Vec2 p) {
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
         if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
-        if (it->rect->containsScreenPoint(p, nullptr)) return &it->graphic->gameObject();
+        Vec2 local;
+        if (RectTransform::planePoint(it->localToWorld, p, nullptr, local) &&
+            it->localRect.contains(local))
+            return &it->graphic->gameObject();
     }
     return nullptr;
 }
