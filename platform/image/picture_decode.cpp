@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "platform/image/picture.h"
 
@@ -53,10 +54,8 @@ std::string sizeText(long long w, long long h) {
     return std::to_string(w) + " x " + std::to_string(h);
 }
 
-}  // namespace
-
-Picture decodePicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
-                      std::string* error) {
+Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
+                        std::string* error) {
     if (bytes.empty()) return fail(error, "empty");
     if (!looksLikePng(bytes) && !looksLikeJpeg(bytes)) return fail(error, "not a picture");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail(error, "file too large");
@@ -96,6 +95,17 @@ Picture decodePicture(std::span<const std::uint8_t> bytes, const PictureLimits& 
     picture.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(pixels) * 4);
     if (error) error->clear();
     return picture;
+}
+
+}  // namespace
+
+Picture decodePicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
+                      std::string* error) {
+    try {
+        return decodeUnguarded(bytes, limits, error);
+    } catch (const std::bad_alloc&) {
+        return fail(error, "out of memory");
+    }
 }
 
 bool loadPictureFile(const std::string& path, Picture& out, std::string* error,

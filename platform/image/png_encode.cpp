@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <span>
 #include <thread>
 
@@ -129,10 +130,7 @@ void runOnThreads(int threads, Work&& work) {
         t.join();
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> encodePng(const Picture& picture, const PngOptions& options) {
-    if (!picture.valid()) return {};
+std::vector<std::uint8_t> encodeUnguarded(const Picture& picture, const PngOptions& options) {
     const int bpp = picture.channels;
     const RowSource src{picture.pixels.data(), static_cast<std::size_t>(picture.width) * bpp,
                         picture.height, options.flipRows};
@@ -154,7 +152,11 @@ std::vector<std::uint8_t> encodePng(const Picture& picture, const PngOptions& op
         if (!compressor) return;
         WorkerBuffers buffers;
         for (int s; (s = next.fetch_add(1)) < stripCount;) {
-            encodeStrip(src, bpp, s == stripCount - 1, compressor.get(), buffers, strips[s]);
+            try {
+                encodeStrip(src, bpp, s == stripCount - 1, compressor.get(), buffers, strips[s]);
+            } catch (const std::bad_alloc&) {
+                strips[s].ok = false;  // the whole picture fails below; nothing leaves a thread
+            }
         }
     });
 
@@ -195,6 +197,17 @@ std::vector<std::uint8_t> encodePng(const Picture& picture, const PngOptions& op
     }
     putChunk(png, "IEND", {});
     return png;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Picture& picture, const PngOptions& options) {
+    if (!picture.valid()) return {};
+    try {
+        return encodeUnguarded(picture, options);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 }  // namespace pl
