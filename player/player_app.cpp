@@ -5,10 +5,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/settings.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/window_host.h"
 #include "player/scenario.h"
 #include "player/scenario_runner.h"
 #include "player/services_setup.h"
 #include "player/settings_file.h"
+#include "player/tour.h"
 #include "scenes/build_list.h"
 
 namespace pellora {
@@ -18,6 +21,12 @@ namespace {
 int badInput(const std::string& message) {
     std::fprintf(stderr, "pellora: %s\n", message.c_str());
     return 2;
+}
+
+bool hasScreenshots(const Scenario& s) {
+    for (const auto& c : s.commands)
+        if (c.kind == CommandKind::Screenshot) return true;
+    return false;
 }
 
 }  // namespace
@@ -33,6 +42,10 @@ int runPlayer(const Options& options) {
     ScenarioError scenarioError;
     if (!options.script.empty() && !loadScenario(options.script, scenario, scenarioError))
         return badInput(scenarioError.text());
+    if (!options.tour.empty() &&
+        !parseScenario(tourScenario(options.tour), "tour", scenario, scenarioError))
+        return badInput(scenarioError.text());
+    const bool scripted = !options.script.empty() || !options.tour.empty();
 
     pl::EngineConfig config;
     config.seed = options.seed;
@@ -44,34 +57,67 @@ int runPlayer(const Options& options) {
     engine.screen().height =
         options.screenHeight > 0 ? options.screenHeight : (headless ? 2340 : 1170);
 
+    std::unique_ptr<pl::HeadlessHost> headlessHost;
+    std::unique_ptr<pl::WindowHost> windowHost;
     ServiceSetup setup;
     setup.headless = headless;
     setup.dataDir = options.dataDir;
+    setup.renderer = [&]() -> pl::Renderer* {
+        if (headlessHost) return &headlessHost->renderer();
+        return nullptr;
+    };
     PlayerServices services = installServices(engine, settings, setup);
+
+    if (headless) {
+        pl::HeadlessOptions ho;
+        ho.frameDuration = 1.0f / options.fps;
+        // Drawing costs time; logic runs use the null renderer unless pictures are wanted.
+        ho.useGl = !options.tour.empty() || hasScreenshots(scenario);
+        headlessHost = std::make_unique<pl::HeadlessHost>(engine, ho);
+        headlessHost->start();
+    } else {
+        pl::WindowOptions wo;
+        if (options.screenWidth > 0) wo.width = options.screenWidth;
+        if (options.screenHeight > 0) wo.height = options.screenHeight;
+        windowHost = std::make_unique<pl::WindowHost>(engine, wo);
+        if (!windowHost->open()) {
+            std::fprintf(stderr, "pellora: cannot open a window (see the log); try --headless\n");
+            return 1;
+        }
+    }
 
     registerBuildList(engine);
     engine.loadSceneNow(0);
 
     std::unique_ptr<ScenarioRunner> runner;
-    if (!options.script.empty())
+    if (scripted)
         runner = std::make_unique<ScenarioRunner>(engine, std::move(scenario), services.hooks);
 
-    const float dt = 1.0f / options.fps;
     int frames = options.frames;
-    if (frames < 0 && !runner) frames = headless ? 600 : -1;
-    for (int n = 0; frames < 0 || n < frames; ++n) {
-        if (runner) {
-            auto status = runner->step();
-            if (status == ScenarioRunner::Status::Failed) {
+    if (frames < 0 && !runner && headless) frames = 600;
+    int status = 0;
+    int ran = 0;
+    auto beforeFrame = [&]() {
+        if (frames >= 0 && ran >= frames) return false;
+        ++ran;
+        if (!runner) return true;
+        switch (runner->step()) {
+            case ScenarioRunner::Status::Failed:
                 std::fprintf(stderr, "pellora: %s\n", runner->failure().c_str());
-                return 1;
-            }
-            if (status == ScenarioRunner::Status::Finished) break;
+                status = 1;
+                return false;
+            case ScenarioRunner::Status::Finished:
+                return false;
+            case ScenarioRunner::Status::Running:
+                return true;
         }
-        if (services.quitRequested && services.quitRequested()) break;
-        engine.frame(services.frameDuration ? services.frameDuration() : dt);
-    }
-    return 0;
+        return true;
+    };
+    if (headlessHost)
+        headlessHost->run(-1, beforeFrame);
+    else
+        windowHost->run(beforeFrame);
+    return status;
 }
 
 }  // namespace pellora

@@ -1,36 +1,97 @@
 #include "player/services_setup.h"
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "platform/audio/audio.h"
+#include "platform/audio/recording_backend.h"
+#include "platform/audio/sdl_mixer_backend.h"
+#include "platform/device/files.h"
+#include "platform/device/folders.h"
+#include "platform/image/png_encode.h"
+#include "platform/input/input.h"
+#include "platform/net/http_service.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/renderer.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_events.h"
 
 namespace pellora {
-
-namespace {
-
-// The persistent-data folder: DIR/data under --data-dir, else the XDG data folder.
-std::string dataFolder(const ServiceSetup& setup) {
-    if (!setup.dataDir.empty()) return setup.dataDir + "/data";
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/pellora";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/pellora";
-    return (std::filesystem::temp_directory_path() / "pellora-data").string();
-}
-
-}  // namespace
 
 PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
                                const ServiceSetup& setup) {
     engine.services().add(std::make_unique<pl::Settings>(settings));
     PlayerServices out;
 
+    const pl::Folders folders =
+        pl::resolveFolders(pl::FolderEnvironment::fromProcess(), setup.dataDir, engine.log());
+    engine.services().add(std::make_unique<pl::Folders>(folders));
+
     std::unique_ptr<pl::Prefs> prefs =
-        pl::SqlitePrefs::open(dataFolder(setup) + "/prefs.sqlite", engine.log());
+        pl::SqlitePrefs::open(folders.data + "/prefs.sqlite", engine.log());
     out.hooks.prefs = prefs.get();
     engine.services().add(std::move(prefs));
+
+    // In the window the mouse is finger 0 as well as the pointer.
+    pl::InputOptions inputOptions;
+    inputOptions.mouseAsTouch = !setup.headless;
+    auto& input = engine.addSystemService(std::make_unique<pl::Input>(engine.log(), inputOptions));
+    engine.addSystemService(std::make_unique<pl::UiEvents>());
+    engine.addSystemService(std::make_unique<pl::Physics>(engine));
+    engine.addSystemService(std::make_unique<pl::Tweens>(engine));
+
+    std::unique_ptr<pl::AudioBackend> backend;
+    if (!setup.headless) backend = pl::SdlMixerBackend::open(engine.log());
+    if (!backend) backend = std::make_unique<pl::RecordingBackend>();
+    engine.addSystemService(std::make_unique<pl::Audio>(engine, std::move(backend)));
+
+    engine.addSystemService(std::make_unique<pl::HttpService>(engine.log()));
+
+    // What the scenario runner drives.
+    pl::Engine* e = &engine;
+    out.hooks.centreOf = [e](std::string_view name, pl::Vec2& centre) {
+        pl::GameObject* o = e->find(name);
+        return o && pl::UiEvents::screenCentreOf(*o, centre);
+    };
+    out.hooks.touch = [&input](int id, int phase, float x, float y) {
+        const pl::TouchPhase p = phase == 0   ? pl::TouchPhase::Began
+                                 : phase == 1 ? pl::TouchPhase::Moved
+                                              : pl::TouchPhase::Ended;
+        input.feedTouch(id, p, x, y);
+    };
+    out.hooks.key = [&input](std::string_view key, bool down) { input.feedKey(key, down); };
+    out.hooks.textOf = [e](std::string_view name) -> std::optional<std::string> {
+        pl::GameObject* o = e->findAny(name);
+        pl::Text* t = o ? o->getComponent<pl::Text>() : nullptr;
+        if (!t) return std::nullopt;
+        return t->text;
+    };
+    auto rendererOf = setup.renderer;
+    out.hooks.screenshot = [e, rendererOf](const std::string& path) {
+        return saveScreenshot(*e, rendererOf ? rendererOf() : nullptr, path);
+    };
     return out;
+}
+
+bool saveScreenshot(pl::Engine& engine, pl::Renderer* renderer, const std::string& path) {
+    if (!renderer || renderer->frameWidth() <= 0) {
+        engine.log().write("player: no drawn frame to save as " + path);
+        return false;
+    }
+    const pl::Picture shot = renderer->readPixels(0, 0, renderer->frameWidth(),
+                                                  renderer->frameHeight(), pl::PixelFormat::RGB);
+    const auto bytes = pl::encodePng(shot);
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::string error;
+    if (!pl::writeFileAtomic(path, bytes, &engine.log(), &error)) {
+        engine.log().write("player: cannot save the screenshot " + path + ": " + error);
+        return false;
+    }
+    engine.log().write("player: saved " + path);
+    return true;
 }
 
 }  // namespace pellora

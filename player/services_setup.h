@@ -9,21 +9,30 @@
 #include "platform/core/settings.h"
 #include "player/scenario_runner.h"
 
+namespace pl {
+class Renderer;
+}
+
 namespace pellora {
 
 struct ServiceSetup {
     bool headless = true;
     std::string dataDir;  // empty: the XDG folders
+    // The renderer of the host, for screenshots (set by the player once the host is open).
+    std::function<pl::Renderer*()> renderer;
 };
 
 struct PlayerServices {
     ScenarioHooks hooks;
-    // The window host answers these; headless runs leave them empty.
-    std::function<bool()> quitRequested;
-    std::function<float()> frameDuration;
 };
 
+// Registers, in order: settings, folders, the preference store, input, user-interface events,
+// physics, tweens, audio (SDL2_mixer in a window, the recording device headless), HTTP. The
+// host adds the renderer; the subsystems add their own services when their scenes need them.
 PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
                                const ServiceSetup& setup);
+
+// Saves the last drawn frame as a PNG (RGB). False, with a log line, on failure.
+bool saveScreenshot(pl::Engine& engine, pl::Renderer* renderer, const std::string& path);
 
 }  // namespace pellora
