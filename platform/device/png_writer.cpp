@@ -1,5 +1,7 @@
 #include "platform/device/png_writer.h"
 
+#include <new>
+
 #include "platform/core/log.h"
 #include "platform/device/files.h"
 
@@ -59,6 +61,28 @@ bool PngWriter::waitUntilIdle(std::chrono::milliseconds timeout) {
     return idle_.wait_for(lock, timeout, [this] { return unfinished_ == 0; });
 }
 
+void PngWriter::write(Job& job, Result& result) {
+    if (!job.picture.valid()) {
+        result.error = "invalid picture";
+        log_.write("png: not writing " + job.path + ": invalid picture");
+        return;
+    }
+    try {
+        const std::vector<std::uint8_t> png = encodePng(job.picture, job.options);
+        job.picture = {};  // the pixels are no longer needed while the file is written
+        if (png.empty()) {
+            result.error = "encoding failed";
+            log_.write("png: encoding failed for " + job.path);
+            return;
+        }
+        result.ok = writeFileAtomic(job.path, png, &log_, &result.error);
+    } catch (const std::bad_alloc&) {
+        result.ok = false;
+        result.error = "out of memory";
+        log_.write("png: out of memory writing " + job.path);
+    }
+}
+
 void PngWriter::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -69,19 +93,7 @@ void PngWriter::work() {
         lock.unlock();
 
         Result result{std::move(job.done), false, {}};
-        if (!job.picture.valid()) {
-            result.error = "invalid picture";
-            log_.write("png: not writing " + job.path + ": invalid picture");
-        } else {
-            const std::vector<std::uint8_t> png = encodePng(job.picture, job.options);
-            job.picture = {};  // the pixels are no longer needed while the file is written
-            if (png.empty()) {
-                result.error = "encoding failed";
-                log_.write("png: encoding failed for " + job.path);
-            } else {
-                result.ok = writeFileAtomic(job.path, png, &log_, &result.error);
-            }
-        }
+        write(job, result);
 
         lock.lock();
         results_.push_back(std::move(result));

@@ -54,6 +54,8 @@ class PngWriter {
         std::string error;
     };
     void work();
+    // Encodes and writes one job on the worker thread.
+    void write(Job& job, Result& result);
 
     Log& log_;
     mutable std::mutex mutex_;
