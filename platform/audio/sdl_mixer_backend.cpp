@@ -60,7 +60,10 @@ void SdlMixerBackend::start(const VoiceStart& voice) {
     mixer_.start(voice);
 }
 
-void SdlMixerBackend::stop(VoiceId id, bool, const AudioStamp&) {
+void SdlMixerBackend::stop(VoiceId id, bool finished, const AudioStamp&) {
+    // A voice that reached its end on the service's clock may still have its last buffer to
+    // play here; the mixer drops it itself when it gets there.
+    if (finished) return;
     std::lock_guard lock(mutex_);
     mixer_.stop(id);
 }

@@ -20,6 +20,7 @@ VoiceMixer::Voice* VoiceMixer::find(VoiceId id) {
 void VoiceMixer::start(const VoiceStart& s) {
     if (!s.clip || s.clip->frames() == 0) return;
     stop(s.id);
+    if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());  // a stalled device
     Voice v;
     v.id = s.id;
     v.clip = s.clip;

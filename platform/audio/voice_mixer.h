@@ -14,6 +14,10 @@ namespace pl {
 
 class VoiceMixer {
   public:
+    // Voices mixed at once; a new one beyond drops the oldest. Above the service's own limit,
+    // since voices that ended there may still be finishing here.
+    static constexpr std::size_t kMaxVoices = 128;
+
     explicit VoiceMixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : 48000) {}
 
     void start(const VoiceStart& v);

@@ -41,14 +41,13 @@ Tweens::Tweens(Engine& engine) : engine_(engine) {}
 Tweens::~Tweens() = default;
 
 template <class T>
-std::uint64_t Tweens::adopt(std::unique_ptr<T> core, float seconds, const GameObject* target) {
+std::uint64_t Tweens::adopt(std::unique_ptr<T> core, float seconds, Ref<GameObject> target) {
     core->id = nextId_++;
     core->duration = sanitizeSeconds(seconds);
     core->easing = defaultEase_;
-    if (target) {
-        core->target = Ref<GameObject>(const_cast<GameObject*>(target));
-        core->hasTarget = true;
-    }
+    // A target that is already gone still counts: the tween then ends at its first step.
+    core->hasTarget = target.index() != 0;
+    core->target = target;
     const std::uint64_t id = core->id;
     byId_[id] = core.get();
     active_.push_back(std::move(core));
@@ -76,7 +75,7 @@ TweenHandle Tweens::positionTween(GameObject& obj, bool world, int mode, Vec3 va
         t->end = t->get();
         t->set(value);  // a from-tween shows its start at once
     }
-    return TweenHandle(this, adopt(std::move(t), seconds, &obj));
+    return TweenHandle(this, adopt(std::move(t), seconds, obj.ref()));
 }
 
 TweenHandle Tweens::move(GameObject& obj, Vec3 to, float seconds) {
@@ -116,7 +115,7 @@ TweenHandle Tweens::rotationTween(GameObject& obj, bool world, int kind, Vec3 an
     };
     t->kind = static_cast<RotationTweener::Kind>(kind);
     t->angles = angles;
-    return TweenHandle(this, adopt(std::move(t), seconds, &obj));
+    return TweenHandle(this, adopt(std::move(t), seconds, obj.ref()));
 }
 
 namespace {
@@ -162,7 +161,7 @@ TweenHandle Tweens::scale(GameObject& obj, Vec3 to, float seconds) {
         *t, obj.ref(), [](GameObject& o) { return o.localScale(); },
         [](GameObject& o, Vec3 v) { o.setLocalScale(v); });
     t->value = to;
-    return TweenHandle(this, adopt(std::move(t), seconds, &obj));
+    return TweenHandle(this, adopt(std::move(t), seconds, obj.ref()));
 }
 
 TweenHandle Tweens::shakePosition(GameObject& obj, float seconds, Vec3 strength, int vibrato,
@@ -173,7 +172,7 @@ TweenHandle Tweens::shakePosition(GameObject& obj, float seconds, Vec3 strength,
     t->vibrato = vibrato;
     t->randomness = randomness;
     t->fadeOut = fadeOut;
-    const std::uint64_t id = adopt(std::move(t), seconds, &obj);
+    const std::uint64_t id = adopt(std::move(t), seconds, obj.ref());
     find(id)->easing = Ease::Linear;
     return TweenHandle(this, id);
 }
@@ -193,22 +192,19 @@ std::unique_ptr<PropertyTweener<V>> valueTween(std::function<V()> get, std::func
 TweenHandle Tweens::toFloat(Ref<GameObject> owner, std::function<float()> get,
                             std::function<void(float)> set, float to, float seconds) {
     assert(get && set && "toFloat needs both a getter and a setter");
-    return TweenHandle(this, adopt(valueTween(std::move(get), std::move(set), to), seconds,
-                                   owner.index() ? owner.get() : nullptr));
+    return TweenHandle(this, adopt(valueTween(std::move(get), std::move(set), to), seconds, owner));
 }
 
 TweenHandle Tweens::toVec3(Ref<GameObject> owner, std::function<Vec3()> get,
                            std::function<void(Vec3)> set, Vec3 to, float seconds) {
     assert(get && set && "toVec3 needs both a getter and a setter");
-    return TweenHandle(this, adopt(valueTween(std::move(get), std::move(set), to), seconds,
-                                   owner.index() ? owner.get() : nullptr));
+    return TweenHandle(this, adopt(valueTween(std::move(get), std::move(set), to), seconds, owner));
 }
 
 TweenHandle Tweens::toColor(Ref<GameObject> owner, std::function<Color()> get,
                             std::function<void(Color)> set, Color to, float seconds) {
     assert(get && set && "toColor needs both a getter and a setter");
-    return TweenHandle(this, adopt(valueTween(std::move(get), std::move(set), to), seconds,
-                                   owner.index() ? owner.get() : nullptr));
+    return TweenHandle(this, adopt(valueTween(std::move(get), std::move(set), to), seconds, owner));
 }
 
 TweenHandle Tweens::toAlpha(Ref<GameObject> owner, std::function<Color()> get,
@@ -220,12 +216,12 @@ TweenHandle Tweens::toAlpha(Ref<GameObject> owner, std::function<Color()> get,
         c.a = a;
         set(c);
     };
-    return TweenHandle(this, adopt(valueTween(std::move(getAlpha), std::move(setAlpha), alpha),
-                                   seconds, owner.index() ? owner.get() : nullptr));
+    return TweenHandle(
+        this, adopt(valueTween(std::move(getAlpha), std::move(setAlpha), alpha), seconds, owner));
 }
 
 TweenHandle Tweens::delayedCall(float seconds, std::function<void()> fn) {
-    const std::uint64_t id = adopt(std::make_unique<CallTweener>(), 0, nullptr);
+    const std::uint64_t id = adopt(std::make_unique<CallTweener>(), 0, {});
     TweenCore* t = find(id);
     t->delay = sanitizeSeconds(seconds);
     t->easing = Ease::Linear;
@@ -234,7 +230,7 @@ TweenHandle Tweens::delayedCall(float seconds, std::function<void()> fn) {
 }
 
 SequenceHandle Tweens::sequence() {
-    const std::uint64_t id = adopt(std::make_unique<SequenceCore>(), 0, nullptr);
+    const std::uint64_t id = adopt(std::make_unique<SequenceCore>(), 0, {});
     find(id)->easing = Ease::Linear;
     return SequenceHandle(this, id);
 }

@@ -107,7 +107,7 @@ class Tweens final : public EngineSystem {
     using Core = tween_detail::TweenCore;
 
     template <class T>
-    std::uint64_t adopt(std::unique_ptr<T> core, float seconds, const GameObject* target);
+    std::uint64_t adopt(std::unique_ptr<T> core, float seconds, Ref<GameObject> target);
     TweenHandle positionTween(GameObject& obj, bool world, int mode, Vec3 value, float seconds);
     TweenHandle rotationTween(GameObject& obj, bool world, int kind, Vec3 angles, float seconds);
 

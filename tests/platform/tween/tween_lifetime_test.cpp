@@ -46,6 +46,21 @@ TEST_F(Lifetime, DestroyedTargetEndsItsTweenSilently) {
     h.kill(true);
 }
 
+TEST_F(Lifetime, ValueTweenWithAnOwnerAlreadyGoneNeverRuns) {
+    GameObject& o = object();
+    const Ref<GameObject> owner = o.ref();
+    engine.destroy(o);
+    int writes = 0;
+    tweens.toFloat(
+        owner, [] { return 0.0f; }, [&](float) { ++writes; }, 1, 0.5f);
+    tweens.toFloat(
+        {}, [] { return 0.0f; }, [&](float) { writes += 100; }, 1, 0.5f);
+    frames(10);
+    EXPECT_EQ(writes % 100, 0) << "the dead owner's tween wrote";
+    EXPECT_GT(writes, 0) << "the ownerless tween ran";
+    EXPECT_EQ(tweens.activeCount(), 0);
+}
+
 TEST_F(Lifetime, KillByTargetAndByHandle) {
     GameObject& a = object("a");
     GameObject& b = object("b");
