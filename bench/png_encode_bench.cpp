@@ -1,7 +1,7 @@
 // PNG encoding of a 1080 x 2340 photo of a rendered scene (the photo button's picture).
 // Goal: median at most 40 ms for RGB. libpng at level 1 with the Sub filter is measured
 // beside it as the reference.
-//   png_encode_bench --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
+// Each case reports the mean, median and spread of 9 repetitions.
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -46,7 +46,10 @@ BENCHMARK(BM_EncodePng)
     ->Args({3, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinWarmUpTime(0.1);
+    ->MinWarmUpTime(0.1)
+    ->MinTime(0.2)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The reference: libpng, zlib level 1, Sub filter on every row, one thread.
 void BM_LibpngLevel1Sub(benchmark::State& state) {
@@ -80,7 +83,12 @@ void BM_LibpngLevel1Sub(benchmark::State& state) {
     }
     state.counters["file_kB"] = static_cast<double>(bytes) / 1024.0;
 }
-BENCHMARK(BM_LibpngLevel1Sub)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibpngLevel1Sub)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.2)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
