@@ -1,0 +1,37 @@
+#include "platform/device/gyroscope.h"
+
+#include <cassert>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/device/gyroscope_gamepad.h"
+#include "platform/device/gyroscope_sources.h"
+
+namespace pl {
+
+Gyroscope::Gyroscope(std::unique_ptr<GyroSource> source) : source_(std::move(source)) {
+    assert(source_ && "Gyroscope needs a source: makeGyroSource or a ScriptedGyro");
+}
+
+void Gyroscope::pollHost(Engine& engine) {
+    update(engine.time().unscaledDeltaTime());
+}
+
+void Gyroscope::update(float dt) {
+    source_->update(dt);
+    attitude_ = enabled_ && source_->supported() ? source_->attitude() : Quat{};
+}
+
+std::unique_ptr<GyroSource> makeGyroSource(std::string_view setting, bool headless, Log& log) {
+    if (setting == "scripted") return std::make_unique<ScriptedGyro>();
+    if (setting == "none") return std::make_unique<NoGyro>();
+    if (setting == "mouse") return std::make_unique<MouseKeysGyro>();
+    if (setting == "gamepad") return makeGamepadGyro(log, nullptr);
+    if (setting != "auto" && !setting.empty())
+        log.write("gyroscope: unknown gyroscope setting \"" + std::string(setting) +
+                  "\"; using auto");
+    if (headless) return std::make_unique<ScriptedGyro>();
+    return makeGamepadGyro(log, std::make_unique<MouseKeysGyro>());
+}
+
+}  // namespace pl
