@@ -91,6 +91,8 @@ class AdObject {
     // Releases the ad: a pending load answers nothing, a shown ad goes away.
     void destroy();
     bool destroyed() const { return destroyed_; }
+    // True while the ad is on screen.
+    bool showing() const { return showing_; }
 
   protected:
     AdObject(std::weak_ptr<detail::AdMobCore> core, std::string unit, AdFormat format)

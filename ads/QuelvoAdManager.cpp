@@ -1,0 +1,342 @@
+#include "ads/QuelvoAdManager.h"
+
+#include <algorithm>
+
+#include "ads/ad_services.h"
+#include "app/AppManager.h"
+#include "platform/core/engine.h"
+#include "platform/image/picture.h"
+#include "platform/json/json_node.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/image.h"
+
+namespace pellora {
+
+namespace {
+
+// Brings `index` back into a list of `size` entries (a later fetch may have shortened it).
+int wrapped(int& index, std::size_t size) {
+    if (size == 0) return index = 0;
+    const int n = static_cast<int>(size);
+    index %= n;
+    if (index < 0) index += n;
+    return index;
+}
+
+template <class T>
+T at(const std::vector<T>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : T{};
+}
+
+void setPicture(pl::GameObject* object, const QuelvoAdManager::TexturePtr& texture) {
+    if (!object) return;
+    if (pl::RawImage* raw = object->getComponent<pl::RawImage>()) raw->texture = texture;
+}
+
+}  // namespace
+
+void QuelvoAdManager::onFirstEnabled() {
+    log("xxx AdsManager start()");
+    appM = getComponent<AppManager>();
+    startRoutine(CheckInterstitial());
+    startRoutine(CheckBanner());
+    startRoutine(BannerKontrolTime());
+}
+
+// ----- feed
+
+pl::Routine QuelvoAdManager::CheckBanner() {
+    return CheckFeed(true);
+}
+
+pl::Routine QuelvoAdManager::CheckInterstitial() {
+    return CheckFeed(false);
+}
+
+pl::Routine QuelvoAdManager::CheckFeed(bool banner) {
+    pl::HttpClient* http = engine().services().find<pl::HttpClient>();
+    if (!http) co_return;
+    const std::string url = adFeedUrl(engine());
+    std::shared_ptr<pl::HttpRequest> request = http->getText(url);
+    co_await pl::until_done(request);
+    const pl::HttpResult& result = request->result();
+    if (result.outcome != pl::HttpOutcome::Ok) co_return;  // transport failure
+    // The status is not examined: an error page lacks this app's member.
+    const pl::JsonNode member =
+        pl::JsonNode::parse(result.body, &engine().log())[appPackageId(engine())];
+    if (member.count() == 0) co_return;
+    feedUrl_ = url;
+
+    const pl::JsonNode img = member[banner ? "bannerImg" : "gecisImg"];
+    const pl::JsonNode links = member[banner ? "bannerUrl" : "gecisUrl"];
+    const pl::JsonNode refresh = member[banner ? "bannerRefreshSecond" : "gecisRefreshSayisi"];
+    const int pictures = img.count();
+    // Link and refresh lists are at least as long as the picture list: a missing link opens
+    // nothing and a missing refresh counts as 0.
+    std::vector<std::string> urls(static_cast<std::size_t>(std::max(pictures, links.count())));
+    std::vector<int> counts(static_cast<std::size_t>(std::max(pictures, refresh.count())), 0);
+    for (int i = 0; i < links.count(); ++i)
+        urls[static_cast<std::size_t>(i)] = links[i].toText();
+    for (int i = 0; i < refresh.count(); ++i)
+        counts[static_cast<std::size_t>(i)] = refresh[i].toInt();
+
+    if (banner) {
+        isBannerLoaded = true;
+        AdBannerTextures.assign(static_cast<std::size_t>(pictures), nullptr);
+        AdBannerUrls = std::move(urls);
+        bannerRefreshSecond = std::move(counts);
+        bannerRandom = member["bannerRandom"].toInt();
+    } else {
+        isGecisLoaded = true;
+        AdGecisTextures.assign(static_cast<std::size_t>(pictures), nullptr);
+        AdGecisUrls = std::move(urls);
+        gecisRefreshSayisi = std::move(counts);
+        gecisRandom = member["gecisRandom"].toInt();
+    }
+    for (int i = 0; i < pictures; ++i) {
+        if (banner)
+            startRoutine(DownloadBannerImage(img[i].toText(), i));
+        else
+            startRoutine(DownloadGecisImage(img[i].toText(), i));
+    }
+    if (banner && bannerRandom == 1)
+        aktifBannerIndex = random().range(0, static_cast<int>(AdBannerTextures.size()));
+    if (!banner && gecisRandom == 1)
+        aktifGecisIndex = random().range(0, static_cast<int>(AdGecisTextures.size()));
+}
+
+pl::Routine QuelvoAdManager::DownloadBannerImage(std::string MediaUrl, int index) {
+    return DownloadImage(true, std::move(MediaUrl), index);
+}
+
+pl::Routine QuelvoAdManager::DownloadGecisImage(std::string MediaUrl, int index) {
+    return DownloadImage(false, std::move(MediaUrl), index);
+}
+
+pl::Routine QuelvoAdManager::DownloadImage(bool banner, std::string MediaUrl, int index) {
+    pl::HttpClient* http = engine().services().find<pl::HttpClient>();
+    const std::string url = resolveFeedLink(feedUrl_, MediaUrl);
+    if (!http || url.empty()) co_return;
+    std::shared_ptr<pl::HttpRequest> request = http->getBytes(url);
+    co_await pl::until_done(request);
+    const pl::HttpResult& result = request->result();
+    if (!result.ok()) co_return;  // the slot stays empty
+    std::string error;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(result.body.data());
+    pl::Picture picture = pl::decodePicture({bytes, result.body.size()}, {}, &error);
+    if (!picture.valid()) {
+        log("qv: picture " + url + " not used: " + error);
+        co_return;
+    }
+    // Into the list current now: a fetch that completed meanwhile may have replaced it.
+    std::vector<TexturePtr>& list = banner ? AdBannerTextures : AdGecisTextures;
+    if (index < 0 || index >= static_cast<int>(list.size())) co_return;
+    auto texture = pl::Texture::fromPicture(std::move(picture));
+    texture->name = url;
+    list[static_cast<std::size_t>(index)] = std::move(texture);
+}
+
+pl::Routine QuelvoAdManager::BannerKontrolTime() {
+    for (;;) {
+        if (!isBannerLoaded) startRoutine(CheckBanner());
+        if (!isGecisLoaded) startRoutine(CheckInterstitial());
+        co_await pl::wait_seconds(10);
+    }
+}
+
+// ----- choosing
+
+void QuelvoAdManager::GecisIndexBelirle() {
+    if (gecisRandom == 1)
+        aktifGecisIndex = random().range(0, static_cast<int>(AdGecisTextures.size()));
+    else if (!AdGecisUrls.empty())
+        aktifGecisIndex = (aktifGecisIndex + 1) % static_cast<int>(AdGecisUrls.size());
+}
+
+void QuelvoAdManager::BannerIndexBelirle() {
+    if (bannerRandom == 1)
+        aktifBannerIndex = random().range(0, static_cast<int>(AdBannerTextures.size()));
+    else if (!AdBannerUrls.empty())
+        aktifBannerIndex = (aktifBannerIndex + 1) % static_cast<int>(AdBannerUrls.size());
+}
+
+// ----- interstitial
+
+bool QuelvoAdManager::IsLoadedInterstitial() const {
+    return !AdGecisTextures.empty();
+}
+
+void QuelvoAdManager::LoadInterstitial() {
+    startRoutine(CheckInterstitial());
+}
+
+void QuelvoAdManager::ShowInterstitial() {
+    if (appM) appM->BannerReklamGizle("");
+    if (AdGecisTextures.empty()) {
+        startRoutine(CheckInterstitial());
+        return;
+    }
+    wrapped(aktifGecisIndex, AdGecisTextures.size());
+    if (gecisReklamSayisi >= at(gecisRefreshSayisi, aktifGecisIndex)) {
+        gecisReklamSayisi = 0;
+        GecisIndexBelirle();
+    }
+    GecisReklamDoldurAc();
+    ++gecisReklamSayisi;
+    OyunPauseEt();
+}
+
+void QuelvoAdManager::GecisReklamDoldurAc() {
+    if (appM) appM->gecisReklamiAcikMi = true;
+    pl::GameObject* canvas = ObjeBul("AdsCanvas");
+    if (!canvas) return;
+    canvas->setActive(true);
+    pl::GameObject* first = canvas->child(0);
+    pl::GameObject* picture = first ? first->child(0) : nullptr;
+    setPicture(picture, at(AdGecisTextures, wrapped(aktifGecisIndex, AdGecisTextures.size())));
+}
+
+void QuelvoAdManager::CloseInterstitial() {
+    OyunPlayEt();
+    if (appM) appM->BannerReklamGoster();
+    if (pl::GameObject* canvas = ObjeBul("AdsCanvas")) canvas->setActive(false);
+    if (appM) appM->gecisReklamiAcikMi = false;
+}
+
+bool QuelvoAdManager::IsInterstitialOpen() const {
+    const pl::GameObject* canvas = ObjeBul("AdsCanvas");
+    return canvas && canvas->activeSelf();
+}
+
+// ----- banner
+
+bool QuelvoAdManager::IsLoadedBanner() const {
+    return !AdBannerTextures.empty();
+}
+
+void QuelvoAdManager::LoadBanner() {
+    startRoutine(CheckBanner());
+}
+
+pl::GameObject* QuelvoAdManager::bannerPictureObject() const {
+    pl::GameObject* canvas = engine().findWithTag("bannerCanvas");
+    pl::GameObject* a = canvas ? canvas->child(0) : nullptr;
+    pl::GameObject* b = a ? a->child(0) : nullptr;
+    return b ? b->child(0) : nullptr;
+}
+
+void QuelvoAdManager::ShowBanner() {
+    log("xxx QuelvoAdManager ShowBanner()");
+    if (AdBannerTextures.empty()) {
+        log("xxx QuelvoAdManager ShowBanner() - AdBannerTextures.Count == 0");
+        startRoutine(CheckBanner());
+        return;
+    }
+    log("xxx QuelvoAdManager ShowBanner() - AdBannerTextures.Count > 0");
+    bannerTime = 0;
+    if (pl::GameObject* picture = bannerPictureObject()) {
+        picture->setActive(true);
+        setPicture(picture,
+                   at(AdBannerTextures, wrapped(aktifBannerIndex, AdBannerTextures.size())));
+    }
+    // One ticker per component: a new showing starts the count afresh.
+    if (ticker_ != 0) stopRoutine(ticker_);
+    ticker_ = startRoutine(Zaman());
+}
+
+void QuelvoAdManager::HideBanner() {
+    log("xxx QuelvoAdManager HideBanner()");
+    if (pl::GameObject* picture = bannerPictureObject()) picture->setActive(false);
+}
+
+pl::Routine QuelvoAdManager::Zaman() {
+    for (;;) {
+        TimeCount();
+        co_await pl::wait_seconds(1);
+    }
+}
+
+void QuelvoAdManager::TimeCount() {
+    ++bannerTime;
+    const int stay = at(bannerRefreshSecond, wrapped(aktifBannerIndex, bannerRefreshSecond.size()));
+    if (bannerTime > stay) SonrakiBannereGec();
+}
+
+void QuelvoAdManager::SonrakiBannereGec() {
+    bannerTime = 0;
+    BannerIndexBelirle();
+    if (appM)
+        setPicture(appM->bannerAdsImgObj.get(),
+                   at(AdBannerTextures, wrapped(aktifBannerIndex, AdBannerTextures.size())));
+}
+
+int QuelvoAdManager::bannerTickerCount() const {
+    return ticker_ != 0 && isRoutineRunning(ticker_) ? 1 : 0;
+}
+
+// ----- links, pause, search, listener
+
+void QuelvoAdManager::openLink(const std::vector<std::string>& links, int& index) {
+    if (links.empty()) return;
+    openAdLink(engine(), "qv", links[static_cast<std::size_t>(wrapped(index, links.size()))]);
+}
+
+void QuelvoAdManager::OpenBannerUrl() {
+    openLink(AdBannerUrls, aktifBannerIndex);
+}
+
+void QuelvoAdManager::OpenGecisUrl() {
+    openLink(AdGecisUrls, aktifGecisIndex);
+}
+
+void QuelvoAdManager::OyunPauseEt() {
+    engine().time().setTimeScale(0);
+}
+
+void QuelvoAdManager::OyunPlayEt() {
+    engine().time().setTimeScale(1);
+}
+
+pl::GameObject* QuelvoAdManager::ObjeBul(std::string objeAd) const {
+    return findInActiveScene(engine(), objeAd);
+}
+
+pl::GameObject* QuelvoAdManager::ObjeBul2(const std::string& objeAd, pl::GameObject* go) const {
+    return findDescendantNamed(go, objeAd);
+}
+
+void QuelvoAdManager::BannerHandleAdOpened() {
+    log("Quelvo banner açıldı...");
+}
+
+void QuelvoAdManager::BannerHandleAdClosed() {
+    log("Quelvo banner kapatıldı...");
+}
+
+const pl::OperationTable& QuelvoAdManager::operations() const {
+    static const pl::OperationTable table{
+        pl::op("ShowBanner", &QuelvoAdManager::ShowBanner),
+        pl::op("HideBanner", &QuelvoAdManager::HideBanner),
+        pl::op("LoadBanner", &QuelvoAdManager::LoadBanner),
+        pl::op("ShowInterstitial", &QuelvoAdManager::ShowInterstitial),
+        pl::op("LoadInterstitial", &QuelvoAdManager::LoadInterstitial),
+        pl::op("CloseInterstitial", &QuelvoAdManager::CloseInterstitial),
+        pl::op("OpenBannerUrl", &QuelvoAdManager::OpenBannerUrl),
+        pl::op("OpenGecisUrl", &QuelvoAdManager::OpenGecisUrl),
+        pl::op("OyunPauseEt", &QuelvoAdManager::OyunPauseEt),
+        pl::op("OyunPlayEt", &QuelvoAdManager::OyunPlayEt),
+        pl::op("GecisIndexBelirle", &QuelvoAdManager::GecisIndexBelirle),
+        pl::op("BannerIndexBelirle", &QuelvoAdManager::BannerIndexBelirle),
+        pl::op("GecisReklamDoldurAc", &QuelvoAdManager::GecisReklamDoldurAc),
+        pl::op("SonrakiBannereGec", &QuelvoAdManager::SonrakiBannereGec),
+        pl::op("BannerHandleAdOpened", &QuelvoAdManager::BannerHandleAdOpened),
+        pl::op("BannerHandleAdClosed", &QuelvoAdManager::BannerHandleAdClosed),
+    };
+    return table;
+}
+
+void QuelvoAdManager::remapRefs(const pl::RefRemap& remap) {
+    remap(appM);
+}
+
+}  // namespace pellora

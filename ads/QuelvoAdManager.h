@@ -1,0 +1,95 @@
+#pragma once
+// The in-house cross-promotion ads, on the application object beside AppManager: the feed
+// "/quelvoAd.txt" (one member per app package identifier) names the banners and interstitials
+// of this app, their links, how long each banner stays and how many showings in a row each
+// interstitial gets. This component reads the feed, downloads the pictures, shows, rotates and
+// hides the banner (the picture inside "bannerCanvas"), shows and closes the interstitial
+// ("AdsCanvas", with the game paused while it is up) and opens the promoted links.
+//
+// Feed data is outside input: link and refresh lists shorter than the picture list read as
+// empty links and 0 seconds, indices wrap into the lists, and only web and store links open.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+#include "platform/render/texture.h"
+
+namespace pellora {
+
+class AppManager;
+
+class QuelvoAdManager : public pl::ComponentOf<QuelvoAdManager> {
+  public:
+    using TexturePtr = std::shared_ptr<pl::Texture>;
+
+    pl::Ref<AppManager> appM;
+    std::vector<std::string> AdBannerUrls;     // link of each banner
+    std::vector<std::string> AdGecisUrls;      // link of each interstitial
+    std::vector<TexturePtr> AdBannerTextures;  // picture of each banner; empty until downloaded
+    std::vector<TexturePtr> AdGecisTextures;   // picture of each interstitial
+    int aktifBannerIndex = 0;                  // the banner now shown
+    int aktifGecisIndex = 0;                   // the interstitial now due
+    int bannerTime = 0;                        // ticks since the current banner was put up
+    int gecisReklamSayisi = 0;                 // showings of the current interstitial in a row
+    int bannerRandom = 0;                      // 1: banners at random, else in turn
+    int gecisRandom = 0;                       // 1: interstitials at random, else in turn
+    std::vector<int> bannerRefreshSecond;      // seconds each banner stays
+    std::vector<int> gecisRefreshSayisi;       // showings in a row of each interstitial
+    bool isBannerLoaded = false;  // the feed was read with a member for this app (banner side)
+    bool isGecisLoaded = false;   // the same, interstitial side
+
+    // Starts both feed fetches and the watchdog.
+    void onFirstEnabled() override;
+
+    bool IsLoadedBanner() const;
+    void ShowBanner();
+    void HideBanner();
+    void LoadBanner();
+    bool IsLoadedInterstitial() const;
+    void ShowInterstitial();
+    void LoadInterstitial();
+    void CloseInterstitial();
+    // True while the "AdsCanvas" object is itself shown.
+    bool IsInterstitialOpen() const;
+    void OpenBannerUrl();
+    void OpenGecisUrl();
+    void OyunPauseEt();
+    void OyunPlayEt();
+
+    void GecisIndexBelirle();
+    void BannerIndexBelirle();
+    void GecisReklamDoldurAc();
+    void SonrakiBannereGec();
+    pl::GameObject* ObjeBul(std::string objeAd) const;
+    pl::GameObject* ObjeBul2(const std::string& objeAd, pl::GameObject* go) const;
+    void BannerHandleAdOpened();
+    void BannerHandleAdClosed();
+
+    // Banner tickers running (one at most).
+    int bannerTickerCount() const;
+
+    const pl::OperationTable& operations() const override;
+    void remapRefs(const pl::RefRemap& remap) override;
+
+  private:
+    pl::Routine CheckBanner();
+    pl::Routine CheckInterstitial();
+    pl::Routine CheckFeed(bool banner);
+    pl::Routine DownloadBannerImage(std::string MediaUrl, int index);
+    pl::Routine DownloadGecisImage(std::string MediaUrl, int index);
+    pl::Routine DownloadImage(bool banner, std::string MediaUrl, int index);
+    pl::Routine BannerKontrolTime();
+    pl::Routine Zaman();
+    void TimeCount();
+    // The banner picture object inside "bannerCanvas", or null.
+    pl::GameObject* bannerPictureObject() const;
+    void openLink(const std::vector<std::string>& links, int& index);
+
+    pl::RoutineId ticker_ = 0;
+    std::string feedUrl_;  // where the feed came from, for relative picture links
+};
+
+}  // namespace pellora
