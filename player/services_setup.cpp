@@ -5,14 +5,21 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/recording_backend.h"
 #include "platform/audio/sdl_mixer_backend.h"
+#include "platform/device/clock.h"
 #include "platform/device/files.h"
 #include "platform/device/folders.h"
+#include "platform/device/identity.h"
+#include "platform/device/links.h"
+#include "platform/device/permissions.h"
 #include "platform/image/png_encode.h"
 #include "platform/input/input.h"
 #include "platform/net/http_service.h"
+#include "platform/net/url.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
+#include "platform/sdk/admob_sdk.h"
+#include "platform/sdk/chartboost_sdk.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_events.h"
@@ -46,7 +53,34 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
     if (!backend) backend = std::make_unique<pl::RecordingBackend>();
     engine.addSystemService(std::make_unique<pl::Audio>(engine, std::move(backend)));
 
-    engine.addSystemService(std::make_unique<pl::HttpService>(engine.log()));
+    // File URLs only when an ad endpoint is itself a file base (the sample shipped in content/).
+    pl::HttpLimits httpLimits;
+    httpLimits.allowFile = pl::isFileUrl(settings.getString("adConfigHost")) ||
+                           pl::isFileUrl(settings.getString("adFeedHost"));
+    engine.addSystemService(std::make_unique<pl::HttpService>(engine.log(), httpLimits));
+
+    // Who the app is, the device clock, links and permissions, as the ad components use them.
+    if (!engine.services().find<pl::AppIdentity>())
+        engine.services().add(
+            std::make_unique<pl::AppIdentity>(pl::AppIdentity{settings.getString("packageId")}));
+    if (!engine.services().find<pl::Clock>())
+        engine.services().add<pl::Clock>(std::make_unique<pl::SystemClock>());
+    if (!engine.services().find<pl::LinkOpener>()) {
+        std::unique_ptr<pl::LinkOpener> links;
+        if (setup.headless)
+            links = std::make_unique<pl::RecordingLinkOpener>(engine.log());
+        else
+            links = std::make_unique<pl::XdgLinkOpener>(engine.log());
+        engine.services().add(std::move(links));
+    }
+    if (!engine.services().find<pl::PermissionService>())
+        engine.services().add(std::make_unique<pl::PermissionService>(&engine.log()));
+
+    // The simulated ad networks; in headless runs a shown ad closes by itself.
+    const pl::AdNetworkBehaviour adBehaviour =
+        pl::AdNetworkBehaviour::fromSettings(settings, setup.headless);
+    engine.addSystemService(std::make_unique<pl::MobileAds>(engine, adBehaviour));
+    engine.addSystemService(std::make_unique<pl::Chartboost>(engine, adBehaviour));
 
     // What the scenario runner drives.
     pl::Engine* e = &engine;

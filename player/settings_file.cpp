@@ -21,24 +21,31 @@ struct Key {
 // Every setting the app reads. Hosts default to the sample configuration shipped in content/.
 const Key kKeys[] = {
     {"packageId", Kind::Text, "com.pellora.animals3d"},
-    {"adConfigHost", Kind::Text, "content-sample"},
-    {"adFeedHost", Kind::Text, "content-sample"},
-    {"admobAppId", Kind::Text, "ca-app-pub-0000000000000000~0000000000"},
-    {"admobAppOpenId", Kind::Text, "ca-app-pub-test/app-open"},
-    {"admobBannerId", Kind::Text, "ca-app-pub-test/banner"},
-    {"admobInterstitialId", Kind::Text, "ca-app-pub-test/interstitial"},
-    {"admobRewardedId", Kind::Text, "ca-app-pub-test/rewarded"},
-    {"testDevices", Kind::List, ""},
+    {"adConfigHost", Kind::Text, "file:content/ads"},  // + "/adManager.txt"
+    {"adFeedHost", Kind::Text, "file:content/ads"},    // + "/quelvoAd.txt"
+    {"admobAppId", Kind::Text, "ca-app-pub-1234567890123456~1000000000"},
+    {"admobAppOpenId", Kind::Text, "ca-app-pub-1234567890123456/1000000001"},
+    {"admobBannerId", Kind::Text, "ca-app-pub-1234567890123456/1000000002"},
+    {"admobInterstitialId", Kind::Text, "ca-app-pub-1234567890123456/1000000003"},
+    {"admobRewardedId", Kind::Text, "ca-app-pub-1234567890123456/1000000004"},
+    {"testDevices", Kind::List,
+     "3F2504E04F8941D39A0C0305E82C3301,9B2D7C1E5A4F4E0B8C6D2A1F3E5B7C90,"
+     "A1B2C3D4E5F60718293A4B5C6D7E8F90,0F1E2D3C4B5A69788796A5B4C3D2E1F0,"
+     "5D41402ABC4B2A76B9719D911017C592,7D793037A0760186574B0282F2F435E7,"
+     "C4CA4238A0B923820DCC509A6F75849B,ECCBC87E4B5CE2FE28308FD9F2A7BAF3,"
+     "A87FF679A2F3E71D9181A67B7542122C,E4DA3B7FBBCE2345D7772B0674A318D5,"
+     "1679091C5A880FAF6FB5E6087EB1B2DC,8F14E45FCEEA167A5A36DEDD4BEA2543"},
     {"reklamFirmalariGecis", Kind::List, "admob,chart,qv"},
     {"reklamFirmalariOdullu", Kind::List, "admob,chart"},
     {"reklamFirmalariBanner", Kind::List, "admob,qv"},
-    {"reklamsayisi", Kind::Number, "3"},
+    {"reklamsayisi", Kind::Number, "0"},
     {"camera", Kind::Text, "auto"},             // auto | webcam | picture:PATH | room
     {"gyroscope", Kind::Text, "auto"},          // auto | gamepad | mouse | none
     {"adFill", Kind::Bool, "true"},             // simulated networks fill their requests
     {"adLoadDelay", Kind::Number, "0.5"},       // seconds a simulated load takes
     {"adFailuresInARow", Kind::Number, "0"},    // failed loads before a fill
     {"adAutoCloseSeconds", Kind::Number, "3"},  // headless: a shown ad closes by itself
+    {"adRewardSeconds", Kind::Number, "2"},     // a rewarded test ad plays this long
     {"shareResult", Kind::Text, "Shared"},  // headless share sheet: Shared | NotShared | Unknown
     {"musicVolume", Kind::Number, "0.6"},
     {"fullscreen", Kind::Bool, "false"},
