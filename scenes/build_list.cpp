@@ -1,16 +1,13 @@
 #include "scenes/build_list.h"
 
-#include "scenes/demo_scene.h"
+#include "scenes/garaj_scene.h"
 #include "scenes/sample_scene.h"
 
 namespace pellora {
 
 void registerBuildList(pl::Engine& engine) {
-    // Until the play screen is assembled, the first scene also carries the demo spinner.
-    engine.registerScene("SampleScene", [](pl::Engine& e) {
-        buildSampleScene(e);
-        buildDemoScene(e);
-    });
+    engine.registerScene("SampleScene", [](pl::Engine& e) { buildSampleScene(e); });
+    engine.registerScene(garaj::kSceneName, [](pl::Engine& e) { buildGarajScene(e); });
 }
 
 }  // namespace pellora

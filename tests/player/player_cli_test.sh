@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # A good run with a scenario.
 cat > "$tmp/ok.scn" <<'SCN'
 frames 5
-expect-log "demo: spinner started"
+expect-log "Balık yeni kullanıcı"
 quit
 SCN
 "$bin" --headless --data-dir "$tmp/d1" --script "$tmp/ok.scn" > "$tmp/out" 2>&1 || fail "good scenario: $(cat "$tmp/out")"
