@@ -45,6 +45,25 @@ bool pngHeaderSize(std::span<const std::uint8_t> bytes, std::uint32_t& w, std::u
     return true;
 }
 
+// True when every chunk up to IEND lies inside the bytes. stb sizes its buffer for the
+// compressed data from the lengths the chunks claim, so a 70-byte file claiming a 2 GB IDAT
+// would get a 2 GB allocation before stb notices the bytes are not there.
+bool pngChunksFit(std::span<const std::uint8_t> bytes) {
+    std::size_t at = sizeof kPngSignature;
+    while (at + 8 <= bytes.size()) {
+        const std::uint64_t length = std::uint64_t{bytes[at]} << 24 |
+                                     std::uint64_t{bytes[at + 1]} << 16 |
+                                     std::uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        const bool last = bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' &&
+                          bytes[at + 7] == 'D';
+        if (last) return true;
+        // Length, type, data and CRC.
+        if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4) return false;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 Picture fail(std::string* error, std::string reason) {
     if (error) *error = std::move(reason);
     return {};
@@ -69,6 +88,7 @@ Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits
         std::uint32_t pw = 0, ph = 0;
         if (!pngHeaderSize(bytes, pw, ph)) return fail(error, "corrupt header: no IHDR");
         if (tooLarge(pw, ph)) return fail(error, "too large: " + sizeText(pw, ph));
+        if (!pngChunksFit(bytes)) return fail(error, "corrupt: a chunk runs past the end");
     }
 
     int w = 0, h = 0, comp = 0;

@@ -5,6 +5,7 @@
 #include <libdeflate.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -118,6 +119,31 @@ TEST(DecodePicture, HugeClaimsAreRefusedFromTheHeader) {
         const Picture p = decodePicture(c.bytes, {}, &error);
         EXPECT_FALSE(p.valid()) << c.name;
         EXPECT_EQ(error, c.reason) << c.name;
+    }
+}
+
+// A chunk whose length runs past the end of the file is refused before stb sizes a buffer for
+// it: a 2 x 2 picture claiming a 2 GB IDAT once cost a 2 GB allocation per picture.
+TEST(DecodePicture, ChunksClaimingMoreThanTheFileAreRefused) {
+    const std::vector<std::uint8_t> good = test::encodeWithLibpng(test::renderedScene(2, 2, 4));
+    ASSERT_TRUE(decodePicture(good).valid());
+    const std::string idatType = "IDAT";
+    const auto found = std::search(good.begin(), good.end(), idatType.begin(), idatType.end());
+    ASSERT_NE(found, good.end());
+    const std::size_t idat = static_cast<std::size_t>(found - good.begin()) - 4;  // its length
+    struct Case {
+        const char* name;
+        std::uint32_t length;
+    } cases[] = {{"2 GB", 0x7E000015u}, {"4 GB", 0xFFFFFFFFu}, {"one byte too many", 0}};
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bad = good;
+        std::uint32_t length = c.length;
+        if (length == 0) length = static_cast<std::uint32_t>(bad.size() - idat - 12 + 1);
+        for (int k = 0; k < 4; ++k)
+            bad[idat + k] = static_cast<std::uint8_t>(length >> (24 - 8 * k));
+        std::string error;
+        EXPECT_FALSE(decodePicture(bad, {}, &error).valid()) << c.name;
+        EXPECT_EQ(error, "corrupt: a chunk runs past the end") << c.name;
     }
 }
 
