@@ -9,7 +9,10 @@
 #include "player/settings_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/pellora-fuzz-settings-" + std::to_string(getpid());
+    // In memory (tmpfs) where there is one: a disk write per input would be most of the time.
+    static const std::string path =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+        "/pellora-fuzz-settings-" + std::to_string(getpid());
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     std::fwrite(data, 1, size, f);
