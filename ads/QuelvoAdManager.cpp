@@ -54,7 +54,7 @@ pl::Routine QuelvoAdManager::CheckInterstitial() {
 }
 
 pl::Routine QuelvoAdManager::CheckFeed(bool banner) {
-    pl::HttpClient* http = engine().services().find<pl::HttpClient>();
+    pl::HttpClient* http = httpClient(engine());
     if (!http) co_return;
     const std::string url = adFeedUrl(engine());
     std::shared_ptr<pl::HttpRequest> request = http->getText(url);
@@ -114,7 +114,7 @@ pl::Routine QuelvoAdManager::DownloadGecisImage(std::string MediaUrl, int index)
 }
 
 pl::Routine QuelvoAdManager::DownloadImage(bool banner, std::string MediaUrl, int index) {
-    pl::HttpClient* http = engine().services().find<pl::HttpClient>();
+    pl::HttpClient* http = httpClient(engine());
     const std::string url = resolveFeedLink(feedUrl_, MediaUrl);
     if (!http || url.empty()) co_return;
     std::shared_ptr<pl::HttpRequest> request = http->getBytes(url);

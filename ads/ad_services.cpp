@@ -8,6 +8,7 @@
 #include "platform/device/clock.h"
 #include "platform/device/identity.h"
 #include "platform/device/links.h"
+#include "platform/net/http_service.h"
 #include "platform/net/url.h"
 
 #ifndef PELLORA_SOURCE_DIR
@@ -78,6 +79,11 @@ std::string resolveFeedLink(std::string_view feedUrl, std::string_view link) {
     const auto slash = feedUrl.rfind('/');
     if (slash == std::string_view::npos) return {};
     return std::string(feedUrl.substr(0, slash + 1)) + std::string(link);
+}
+
+pl::HttpClient* httpClient(pl::Engine& engine) {
+    if (pl::HttpService* s = engine.services().find<pl::HttpService>()) return &s->client();
+    return engine.services().find<pl::HttpClient>();
 }
 
 std::chrono::system_clock::time_point deviceNow(const pl::Engine& engine) {

@@ -9,6 +9,7 @@
 namespace pl {
 class Engine;
 class GameObject;
+class HttpClient;
 }  // namespace pl
 
 namespace pellora {
@@ -25,6 +26,8 @@ std::string resolveAdBase(std::string_view base);
 // A picture link of the feed: absolute links stay, relative ones are taken from the feed's own
 // folder. Empty when the link may not be fetched (a file link from a feed that is not a file).
 std::string resolveFeedLink(std::string_view feedUrl, std::string_view link);
+// The engine's HTTP client (HttpService, else an HttpClient service), or null.
+pl::HttpClient* httpClient(pl::Engine& engine);
 // The device's clock (Clock service, else the system clock).
 std::chrono::system_clock::time_point deviceNow(const pl::Engine& engine);
 // Opens a web or store link with the system's handler; anything else is logged and ignored

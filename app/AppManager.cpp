@@ -98,7 +98,7 @@ void AppManager::CanvasObjeUcur(pl::GameObject* prefGo) {
 // ----- remote configuration
 
 pl::Routine AppManager::CheckAds() {
-    pl::HttpClient* http = engine().services().find<pl::HttpClient>();
+    pl::HttpClient* http = httpClient(engine());
     if (!http) {
         log("ads: no HTTP client; the ad configuration is not fetched");
         co_return;
