@@ -1,0 +1,90 @@
+// The user interface of "Garaj": the back button, the six stored paint colours, the try-on
+// colours that store nothing, and the toggle of the bubbles panel.
+
+#include <string>
+
+#include "behaviours/car_colours.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_objects.h"
+#include "scenes/bubbles_scene.h"
+#include "scenes/garaj_scene.h"
+#include "scenes/play_widgets.h"
+
+namespace pellora::garaj {
+
+namespace {
+
+using play::at;
+using play::bindClick;
+using play::uiButton;
+using play::uiImage;
+using play::uiText;
+
+constexpr const char* kPaintOperations[6] = {
+    "ColorChange.RenkDegistirBlack",  "ColorChange.RenkDegistirGreen",
+    "ColorChange.RenkDegistirYellow", "ColorChange.RenkDegistirRed",
+    "ColorChange.RenkDegistirPink",   "ColorChange.RenkDegistirWhite"};
+
+// Colours to try on: orange, sky, violet and steel.
+constexpr pl::Color kTryColours[kTryButtonCount] = {
+    {1, 0.5f, 0.1f, 1}, {0.25f, 0.75f, 1, 1}, {0.55f, 0.3f, 0.85f, 1}, {0.45f, 0.5f, 0.55f, 1}};
+
+constexpr float kSwatch = 140;
+constexpr float kSwatchGap = 24;
+
+// The x offset of swatch `i` of `n`, centred.
+float swatchX(int i, int n) {
+    return (static_cast<float>(i) - (static_cast<float>(n) - 1) / 2) * (kSwatch + kSwatchGap);
+}
+
+}  // namespace
+
+pl::GameObject& buildGarajPanels(pl::Engine& e, pl::GameObject& manager) {
+    pl::Canvas& canvas = pl::createCanvas(e, kCanvas);
+    canvas.scaleMode = pl::Canvas::ScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = {1080, 2340};
+    canvas.matchWidthOrHeight = 0.5f;
+    pl::GameObject& root = canvas.gameObject();
+
+    pl::Button& back = uiButton(e, kBackButton, root, at(0, 1, {110, -90}, {180, 120}), "Geri",
+                                play::colors::kDanger);
+    bindClick(back, manager, "StartScene.StartSampleScene");
+    uiText(e, "Baslik", root, "Garaj", 72, at(0.5f, 1, {0, -90}, {500, 120}));
+
+    // The stored colours.
+    pl::GameObject& paint =
+        uiImage(e, kPaintPanel, root, at(0.5f, 0, {0, 260}, {1040, 200}), play::colors::kPanel)
+            .gameObject();
+    for (int i = 0; i < 6; ++i) {
+        pl::Button& b = uiButton(e, kPaintButtons[i], paint,
+                                 at(0.5f, 0.5f, {swatchX(i, 6), 0}, {kSwatch, kSwatch}), "",
+                                 kCarColours[static_cast<std::size_t>(i)]);
+        bindClick(b, manager, kPaintOperations[i]);
+    }
+
+    // Colours to try on: the body takes the picture's colour, nothing is stored.
+    pl::GameObject& tryOn =
+        uiImage(e, kTryPanel, root, at(0.5f, 0, {0, 500}, {720, 190}), play::colors::kPanel)
+            .gameObject();
+    for (int i = 0; i < kTryButtonCount; ++i) {
+        pl::Button& b =
+            uiButton(e, kTryButtonPrefix + std::to_string(i), tryOn,
+                     at(0.5f, 0.5f, {swatchX(i, kTryButtonCount), 0}, {kSwatch - 20, kSwatch - 20}),
+                     "", kTryColours[i]);
+        bindClick(b, manager, "Buttons.RenkDegistir", b.gameObject().ref());
+    }
+
+    // The bubbles panel takes the place of the paint panels while it is shown.
+    pl::GameObject& panel = bubbles::buildBubblePanel(e, root, {&paint, &tryOn});
+    pl::Button& toggle = uiButton(e, kBubblesToggle, root, at(1, 1, {-150, -90}, {240, 120}),
+                                  "Baloncuk", play::colors::kButtonAlt);
+    bindClick(toggle, panel, "GameObject.SetActive", true);
+    bindClick(toggle, paint, "GameObject.SetActive", false);
+    bindClick(toggle, tryOn, "GameObject.SetActive", false);
+    return root;
+}
+
+}  // namespace pellora::garaj

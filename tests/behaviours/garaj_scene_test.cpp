@@ -1,0 +1,181 @@
+// "Garaj" end to end on the real services: the build list, painting through the buttons, the
+// stored colour at the next start, the try-on colours, the bubbles panel with a held shoot
+// button, colours and clearing, the shockwave button, and the way back.
+
+#include <algorithm>
+
+#include "behaviours/Shockwave.h"
+#include "behaviours/Turret.h"
+#include "behaviours/car_colours.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "scenes/bubbles_scene.h"
+#include "scenes/garaj_scene.h"
+#include "tests/behaviours/scene_fixture.h"
+
+using namespace pellora;
+
+namespace {
+
+struct Garaj : test::SceneWorld {
+    void open() {
+        ASSERT_TRUE(engine->loadSceneNow(engine->sceneIndexOf("Garaj")));
+        frames(2);
+    }
+    pl::GameObject* body() const { return engine->findWithTag("body"); }
+    pl::Color bodyColour() const {
+        pl::GameObject* b = body();
+        return b ? b->getComponent<pl::MeshRenderer>()->material().color() : pl::Color::clear();
+    }
+    int bubbles() const { return static_cast<int>(engine->findAllWithTag("bubble").size()); }
+};
+
+}  // namespace
+
+TEST_F(Garaj, IsBuildIndexOneAfterTheFirstScene) {
+    EXPECT_EQ(engine->sceneIndexOf("SampleScene"), 0);
+    EXPECT_EQ(engine->sceneIndexOf("Garaj"), 1);
+}
+
+TEST_F(Garaj, TheBodyIsNamedAndTaggedBodyAndStartsBlackWithNothingStored) {
+    open();
+    pl::GameObject* b = body();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->name(), "body");
+    ASSERT_TRUE(b->getComponent<pl::MeshRenderer>());
+    EXPECT_GT(b->getComponent<pl::MeshRenderer>()->mesh->triangleCount(), 12)
+        << "the body is made of several boxes";
+    EXPECT_EQ(bodyColour(), pl::Color(0, 0, 0, 1));
+    EXPECT_FALSE(prefs().hasKey("CarRenk"));
+}
+
+TEST_F(Garaj, EachPaintButtonPaintsAndStoresItsIndex) {
+    open();
+    for (int i = 0; i < 6; ++i) {
+        tap(garaj::kPaintButtons[i]);
+        EXPECT_EQ(bodyColour(), kCarColours[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(prefs().getInt("CarRenk", -1), i) << i;
+    }
+}
+
+TEST_F(Garaj, TheStoredColourComesBackAtTheNextStartButATryOnDoesNot) {
+    open();
+    tap("RenkPembe");
+    tap("DeneRenk0");  // orange, not stored
+    EXPECT_EQ(bodyColour(), pl::Color(1, 0.5f, 0.1f, 1));
+    EXPECT_EQ(prefs().getInt("CarRenk", -1), 4);
+    // A reload in the same run, then a new run on the same file.
+    engine->loadScene("Garaj");
+    frames(2);
+    EXPECT_EQ(bodyColour(), pl::Color(1, 0, 1, 1));
+    start();
+    open();
+    EXPECT_EQ(bodyColour(), pl::Color(1, 0, 1, 1));
+}
+
+TEST_F(Garaj, AStoredIndexOutsideTheTablePaintsBlackAndSaysSo) {
+    prefs().setInt("CarRenk", 17);
+    open();
+    EXPECT_EQ(bodyColour(), pl::Color(0, 0, 0, 1));
+    EXPECT_TRUE(logs->has(
+        "BaslangicSahne: stored CarRenk 17 is outside arabarengi (6 entries); painting entry 0"));
+}
+
+TEST_F(Garaj, HoldingTheShootButtonFiresSalvosWithItsSoundThenColoursAndClear) {
+    open();
+    tap(garaj::kBubblesToggle);
+    EXPECT_TRUE(engine->find(bubbles::kPanel));
+    EXPECT_FALSE(engine->find(garaj::kPaintPanel)) << "the bubbles panel takes its place";
+    press(bubbles::kShootButton);
+    frames(66);  // held for a little over a second
+    EXPECT_EQ(bubbles(), 16);
+    auto* source = engine->find(bubbles::kShootButton)->getComponent<pl::AudioSource>();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_GE(source->pitch(), 0.6f);
+    EXPECT_LE(source->pitch(), 1.1f);
+    EXPECT_NE(source->pitch(), 1.0f) << "the salvo drew a pitch";
+    release(bubbles::kShootButton);
+    EXPECT_FALSE(source->isPlaying());
+    frames(40);
+    EXPECT_EQ(bubbles(), 16) << "no salvo after the release";
+
+    // The bubbles fly off the muzzle and stay within the turret's spread.
+    const pl::Vec3 muzzle = engine->find(bubbles::kFirePoint)->position();
+    for (pl::GameObject* b : engine->findAllWithTag("bubble"))
+        EXPECT_GT(pl::distance(b->position(), muzzle), 0.5f);
+
+    tap("BaloncukRenk1");
+    auto* turret = engine->find(bubbles::kTurret)->getComponent<Turret>();
+    EXPECT_EQ(turret->mtrl->color(), pl::Color(1, 0.35f, 0.45f, 0.6f));
+    for (pl::GameObject* b : engine->findAllWithTag("bubble"))
+        EXPECT_EQ(b->getComponent<pl::MeshRenderer>()->sharedMaterial(), turret->mtrl);
+
+    tap(bubbles::kClearButton);
+    EXPECT_EQ(bubbles(), 0);
+    tap(bubbles::kCloseButton);
+    EXPECT_FALSE(engine->find(bubbles::kPanel));
+    EXPECT_TRUE(engine->find(garaj::kPaintPanel));
+    EXPECT_TRUE(engine->find(garaj::kTryPanel));
+}
+
+TEST_F(Garaj, BubblesRemoveThemselvesAfterTenSeconds) {
+    open();
+    tap(garaj::kBubblesToggle);
+    press(bubbles::kShootButton);
+    for (int i = 0; i < 60 && bubbles() == 0; ++i)
+        frames(1);
+    release(bubbles::kShootButton);
+    ASSERT_EQ(bubbles(), 8);
+    const double made = engine->time().time();
+    while (engine->time().time() < made + 9.9)
+        frames(1);
+    EXPECT_EQ(bubbles(), 8);
+    frames(18);  // 10.2 s
+    EXPECT_EQ(bubbles(), 0);
+}
+
+TEST_F(Garaj, TheBurstButtonFlashesTheShockwaveForFourSeconds) {
+    open();
+    pl::GameObject* fx = engine->findAny(bubbles::kShockwaveFX);
+    ASSERT_TRUE(fx);
+    EXPECT_FALSE(fx->activeSelf());
+    tap(garaj::kBubblesToggle);
+    tap(bubbles::kBurstButton);
+    EXPECT_TRUE(fx->activeSelf());
+    auto* light = engine->findAny(bubbles::kShockwaveLight)->getComponent<pl::Light>();
+    EXPECT_GT(light->intensity, 7.5f);
+    frames(59);  // 1 s into the burst
+    EXPECT_NEAR(light->intensity, 4, 0.2f);
+    EXPECT_FLOAT_EQ(light->range, 12);
+    frames(175);  // 3.9 s
+    EXPECT_TRUE(fx->activeSelf());
+    frames(10);  // 4.1 s
+    EXPECT_FALSE(fx->activeSelf());
+    EXPECT_FLOAT_EQ(light->intensity, 0);
+}
+
+TEST_F(Garaj, DraggingTurnsTheCar) {
+    open();
+    pl::GameObject* car = engine->find(garaj::kCar);
+    ASSERT_TRUE(car);
+    const float before = car->eulerAngles().y;
+    input->feedTouch(1, pl::TouchPhase::Began, 540, 1500);
+    frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        input->feedTouch(1, pl::TouchPhase::Moved, 540.0f + 20 * i, 1500);
+        frames(1);
+    }
+    input->feedTouch(1, pl::TouchPhase::Ended, 740, 1500);
+    frames(1);
+    EXPECT_GT(std::fabs(car->eulerAngles().y - before), 5.0f);
+}
+
+TEST_F(Garaj, TheBackButtonLoadsTheFirstScene) {
+    open();
+    tap(garaj::kBackButton);
+    frames(1);
+    EXPECT_EQ(engine->activeSceneName(), "SampleScene");
+    EXPECT_FALSE(engine->findAny(garaj::kManager));
+}
