@@ -110,6 +110,7 @@ FontLibrary::FontLibrary(Log& log, std::string regularPath, std::string boldPath
     atlas_.width = atlas_.height = kAtlasSize;
     atlas_.channels = 1;  // coverage only; Picture::valid() is for colour pictures
     atlas_.pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    resetAtlas();
 }
 
 FontLibrary::~FontLibrary() = default;
@@ -124,8 +125,13 @@ bool FontLibrary::hasGlyph(char32_t c) const {
 
 void FontLibrary::resetAtlas() {
     std::fill(atlas_.pixels.begin(), atlas_.pixels.end(), 0);
+    // The white spot of whitePixel() in the top-left corner, then the first shelf beside it.
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            atlas_.pixels[static_cast<std::size_t>(y) * kAtlasSize + x] = 255;
     glyphs_.clear();
-    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    shelfX_ = 6;
+    shelfY_ = shelfHeight_ = 0;
     ++atlasVersion_;
 }
 

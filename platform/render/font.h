@@ -46,6 +46,9 @@ class FontLibrary {
     // True when the regular face has a glyph for `c` (Latin-1 and Turkish letters do).
     bool hasGlyph(char32_t c) const;
 
+    // A solid spot of full coverage in the atlas (pixels, centre), so plain rectangles can share
+    // the atlas with text and draw in the same batch.
+    Vec2 whitePixel() const { return {2, 2}; }
     // The coverage atlas (one channel); re-upload when its version changes.
     const Picture& atlas() const { return atlas_; }
     std::uint64_t atlasVersion() const { return atlasVersion_; }

@@ -1,5 +1,7 @@
 #include "platform/render/gl/gl_overlay_pass.h"
 
+#include <algorithm>
+
 #include "platform/render/font.h"
 #include "platform/render/gl/gl_resources.h"
 #include "platform/render/gl/gl_shaders.h"
@@ -19,16 +21,19 @@ std::uint8_t toByte(float v) {
 GlOverlayPass::~GlOverlayPass() {
     if (vao_) gl_.DeleteVertexArrays(1, &vao_);
     if (vbo_) gl_.DeleteBuffers(1, &vbo_);
-    if (white_) gl_.DeleteTextures(1, &white_);
     if (atlas_) gl_.DeleteTextures(1, &atlas_);
 }
 
 bool GlOverlayPass::build(Log& log) {
     if (!program_.build(gl_, log, "overlay", shaders::kOverlayVertex, shaders::kOverlayFragment,
-                        {"aPosition", "aUv", "aColor"}))
+                        {"aPosition", "aUv", "aColor", "aMode"}))
         return false;
+    if (!pictureProgram_.build(gl_, log, "picture", shaders::kOverlayVertex,
+                               shaders::kPictureFragment, {"aPosition", "aUv", "aColor", "aMode"}))
+        return false;
+    pictureScreen_ = pictureProgram_.uniform("uScreen");
+    pictureSampler_ = pictureProgram_.uniform("uTexture");
     screen_ = program_.uniform("uScreen");
-    mode_ = program_.uniform("uMode");
     sampler_ = program_.uniform("uTexture");
     gl_.GenVertexArrays(1, &vao_);
     gl_.GenBuffers(1, &vbo_);
@@ -42,14 +47,10 @@ bool GlOverlayPass::build(Log& log) {
     gl_.EnableVertexAttribArray(2);
     gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                             reinterpret_cast<void*>(offsetof(Vertex, r)));
+    gl_.EnableVertexAttribArray(3);
+    gl_.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, mode)));
     gl_.BindVertexArray(0);
-
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    gl_.GenTextures(1, &white_);
-    gl_.BindTexture(GL_TEXTURE_2D, white_);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
     gl_.GenTextures(1, &atlas_);
     gl_.BindTexture(GL_TEXTURE_2D, atlas_);
@@ -60,9 +61,9 @@ bool GlOverlayPass::build(Log& log) {
     return true;
 }
 
-void GlOverlayPass::push(GLuint texture, int mode, const Vertex (&v)[4]) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().mode != mode)
-        batches_.push_back({texture, mode, vertices_.size(), 0});
+void GlOverlayPass::push(GLuint texture, bool blend, const Vertex (&v)[4]) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend)
+        batches_.push_back({texture, blend, vertices_.size(), 0});
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices_.push_back(v[i]);
     batches_.back().count += 6;
@@ -70,20 +71,28 @@ void GlOverlayPass::push(GLuint texture, int mode, const Vertex (&v)[4]) {
 
 void GlOverlayPass::addQuad(const OverlayQuad& q) {
     if (q.color.a <= 0) return;
-    GLuint tex = white_;
-    if (q.texture) {
-        tex = resources_.texture(q.texture);
-        if (!tex) return;  // an empty picture draws nothing, like an image without a sprite
-    }
     const std::uint8_t r = toByte(q.color.r), g = toByte(q.color.g), b = toByte(q.color.b),
                        a = toByte(q.color.a);
+    const bool opaqueColor = a == 255;
+    if (!q.texture) {
+        // A plain rectangle: the atlas's white spot, so it batches with the text around it.
+        const float inv = 1.0f / static_cast<float>(FontLibrary::kAtlasSize);
+        const float u = fonts_.whitePixel().x * inv, v = fonts_.whitePixel().y * inv;
+        Vertex quad[4];
+        for (int i = 0; i < 4; ++i)
+            quad[i] = {q.corners[i].x, q.corners[i].y, u, v, r, g, b, a, 1};
+        push(atlas_, !opaqueColor, quad);
+        return;
+    }
+    const GLuint tex = resources_.texture(q.texture);
+    if (!tex) return;  // an empty picture draws nothing
     // Pictures are stored top row first, so GL's t runs opposite to v.
     const float u0 = q.uvRect.x, v0 = 1 - q.uvRect.y, u1 = q.uvRect.z, v1 = 1 - q.uvRect.w;
-    const Vertex v[4] = {{q.corners[0].x, q.corners[0].y, u0, v0, r, g, b, a},
-                         {q.corners[1].x, q.corners[1].y, u1, v0, r, g, b, a},
-                         {q.corners[2].x, q.corners[2].y, u1, v1, r, g, b, a},
-                         {q.corners[3].x, q.corners[3].y, u0, v1, r, g, b, a}};
-    push(tex, 0, v);
+    const Vertex v[4] = {{q.corners[0].x, q.corners[0].y, u0, v0, r, g, b, a, 0},
+                         {q.corners[1].x, q.corners[1].y, u1, v0, r, g, b, a, 0},
+                         {q.corners[2].x, q.corners[2].y, u1, v1, r, g, b, a, 0},
+                         {q.corners[3].x, q.corners[3].y, u0, v1, r, g, b, a, 0}};
+    push(tex, !(opaqueColor && q.texture->picture().channels == 3), v);
 }
 
 void GlOverlayPass::addText(const OverlayText& t) {
@@ -95,11 +104,11 @@ void GlOverlayPass::addText(const OverlayText& t) {
     const float inv = 1.0f / static_cast<float>(FontLibrary::kAtlasSize);
     for (const GlyphQuad& q : glyphs_) {
         const float u0 = q.u0 * inv, u1 = q.u1 * inv, vTop = q.v0 * inv, vBottom = q.v1 * inv;
-        const Vertex v[4] = {{q.x0, q.y0, u0, vBottom, r, g, b, a},
-                             {q.x1, q.y0, u1, vBottom, r, g, b, a},
-                             {q.x1, q.y1, u1, vTop, r, g, b, a},
-                             {q.x0, q.y1, u0, vTop, r, g, b, a}};
-        push(atlas_, 1, v);
+        const Vertex v[4] = {{q.x0, q.y0, u0, vBottom, r, g, b, a, 1},
+                             {q.x1, q.y0, u1, vBottom, r, g, b, a, 1},
+                             {q.x1, q.y1, u1, vTop, r, g, b, a, 1},
+                             {q.x0, q.y1, u0, vTop, r, g, b, a, 1}};
+        push(atlas_, true, v);
     }
 }
 
@@ -113,38 +122,59 @@ void GlOverlayPass::uploadAtlas() {
                    p.pixels.data());
 }
 
-void GlOverlayPass::draw(const OverlayLayer& layer, int width, int height) {
+void GlOverlayPass::prepare(const std::vector<const OverlayLayer*>& layers) {
     vertices_.clear();
     batches_.clear();
-    for (const OverlayItem& item : layer.items) {
-        if (item.kind == OverlayItem::Kind::Quad)
-            addQuad(item.quad);
-        else
-            addText(item.text);
+    layerBatches_.clear();
+    for (const OverlayLayer* layer : layers) {
+        const std::size_t first = batches_.size();
+        for (const OverlayItem& item : layer->items) {
+            if (item.kind == OverlayItem::Kind::Quad)
+                addQuad(item.quad);
+            else
+                addText(item.text);
+        }
+        layerBatches_.push_back({first, batches_.size()});
+        // A batch never spans two layers: the next layer may be drawn after the 3D view.
+        if (!batches_.empty()) batches_.push_back({0, false, vertices_.size(), 0});
     }
-    if (vertices_.empty()) return;
     uploadAtlas();
+    if (vertices_.empty()) return;
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // A fresh store each frame, so the driver need not wait for last frame's draws.
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    vboCapacity_ = std::max(vboCapacity_, bytes);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+}
 
+void GlOverlayPass::draw(std::size_t layer, int width, int height) {
+    if (layer >= layerBatches_.size()) return;
+    const auto [first, end] = layerBatches_[layer];
+    if (first == end) return;
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
-    gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    pictureProgram_.use();
+    gl_.Uniform2f(pictureScreen_, static_cast<float>(width), static_cast<float>(height));
+    gl_.Uniform1i(pictureSampler_, 0);
     program_.use();
     gl_.Uniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
     gl_.Uniform1i(sampler_, 0);
+    bool atlasProgram = true;
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindVertexArray(vao_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > vboCapacity_) {
-        vboCapacity_ = bytes * 2;
-        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr,
-                       GL_STREAM_DRAW);
-    }
-    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    int mode = -1;
-    for (const Batch& b : batches_) {
-        if (b.mode != mode) gl_.Uniform1i(mode_, mode = b.mode);
+    for (std::size_t i = first; i < end; ++i) {
+        const Batch& b = batches_[i];
+        if (b.count == 0) continue;
+        if (b.blend)
+            gl_.Enable(GL_BLEND);
+        else
+            gl_.Disable(GL_BLEND);
+        if ((b.texture == atlas_) != atlasProgram) {
+            atlasProgram = b.texture == atlas_;
+            (atlasProgram ? program_ : pictureProgram_).use();
+        }
         gl_.BindTexture(GL_TEXTURE_2D, b.texture);
         gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }

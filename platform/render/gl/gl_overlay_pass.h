@@ -22,34 +22,40 @@ class GlOverlayPass {
     ~GlOverlayPass();
     bool build(Log& log);
 
-    // Draws one layer at a `width` x `height` pixel frame.
-    void draw(const OverlayLayer& layer, int width, int height);
+    // Builds the vertices of `layers` (in the order they will be drawn), uploads the pictures,
+    // the glyph atlas and the vertices. Call once per frame before any drawing: updating a
+    // texture or buffer that queued draws still use would make the driver wait for them.
+    void prepare(const std::vector<const OverlayLayer*>& layers);
+    // Draws prepared layer `layer` (an index into prepare's list) at `width` x `height` pixels.
+    void draw(std::size_t layer, int width, int height);
 
   private:
     struct Vertex {
         float x, y, u, v;
         std::uint8_t r, g, b, a;
+        float mode;  // 0 picture, 1 atlas coverage (text and plain colours)
     };
     struct Batch {
         GLuint texture;
-        int mode;  // 0 picture, 1 text
+        bool blend;  // false for fully opaque quads: cheaper for a software rasteriser
         std::size_t first, count;
     };
     void addQuad(const OverlayQuad& q);
     void addText(const OverlayText& t);
-    void push(GLuint texture, int mode, const Vertex (&v)[4]);
+    void push(GLuint texture, bool blend, const Vertex (&v)[4]);
     void uploadAtlas();
 
     const GlFunctions& gl_;
     GlResources& resources_;
     FontLibrary& fonts_;
-    GlProgram program_;
-    GLint screen_ = -1, mode_ = -1, sampler_ = -1;
-    GLuint vao_ = 0, vbo_ = 0, white_ = 0, atlas_ = 0;
+    GlProgram program_, pictureProgram_;
+    GLint screen_ = -1, sampler_ = -1, pictureScreen_ = -1, pictureSampler_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     std::uint64_t atlasVersion_ = 0;
     std::size_t vboCapacity_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<std::pair<std::size_t, std::size_t>> layerBatches_;  // [first, end) per layer
     std::vector<GlyphQuad> glyphs_;
 };
 

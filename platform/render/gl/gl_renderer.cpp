@@ -38,7 +38,7 @@ GlRenderer::GlRenderer(GlProcLookup lookup, Log& log, GlRendererOptions options)
     driver_ = text ? text : "";
     resources_ = std::make_unique<GlResources>(gl_);
     fonts_ = std::make_unique<FontLibrary>(log_);
-    scene_ = std::make_unique<GlScenePass>(gl_, *resources_);
+    scene_ = std::make_unique<GlScenePass>(gl_);
     overlay_ = std::make_unique<GlOverlayPass>(gl_, *resources_, *fonts_);
     valid_ = scene_->build(log_) && overlay_->build(log_);
 }
@@ -70,15 +70,24 @@ bool GlRenderer::ensureFrameBuffers(int w, int h) {
     return true;
 }
 
-void GlRenderer::drawOverlays(Engine&, bool behind3D) {
-    std::vector<const OverlayLayer*> layers;
-    for (const OverlayLayer& l : overlayFrame_.layers)
-        if (l.behind3D == behind3D) layers.push_back(&l);
-    std::stable_sort(
-        layers.begin(), layers.end(),
-        [](const OverlayLayer* a, const OverlayLayer* b) { return a->sortOrder < b->sortOrder; });
-    for (const OverlayLayer* l : layers)
-        overlay_->draw(*l, width_, height_);
+void GlRenderer::prepareOverlays() {
+    // Background layers first, then the others, each by sorting order (stable: list order).
+    orderedLayers_.clear();
+    for (bool behind : {true, false}) {
+        const std::size_t start = orderedLayers_.size();
+        for (const OverlayLayer& l : overlayFrame_.layers)
+            if (l.behind3D == behind) orderedLayers_.push_back(&l);
+        std::stable_sort(orderedLayers_.begin() + static_cast<std::ptrdiff_t>(start),
+                         orderedLayers_.end(), [](const OverlayLayer* a, const OverlayLayer* b) {
+                             return a->sortOrder < b->sortOrder;
+                         });
+    }
+    overlay_->prepare(orderedLayers_);
+}
+
+void GlRenderer::drawOverlays(bool behind3D) {
+    for (std::size_t i = 0; i < orderedLayers_.size(); ++i)
+        if (orderedLayers_[i]->behind3D == behind3D) overlay_->draw(i, width_, height_);
 }
 
 void GlRenderer::renderFrame(Engine& engine) {
@@ -91,6 +100,7 @@ void GlRenderer::renderFrame(Engine& engine) {
 
     overlayFrame_.clear();
     if (overlaySource_) overlaySource_(engine, overlayFrame_);
+    prepareOverlays();  // uploads before the first draw of the frame
     scene_->collect(engine);
 
     // Off-screen cameras first: they draw only into their own targets.
@@ -110,7 +120,7 @@ void GlRenderer::renderFrame(Engine& engine) {
     gl_.ClearDepth(1);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    drawOverlays(engine, true);
+    drawOverlays(true);
     for (std::size_t i = 0; i < cams.size(); ++i) {
         const Camera& c = *cams[i];
         GLbitfield bits = GL_DEPTH_BUFFER_BIT;
@@ -121,7 +131,7 @@ void GlRenderer::renderFrame(Engine& engine) {
         gl_.Clear(bits);
         scene_->draw(c, w, h);
     }
-    drawOverlays(engine, false);
+    drawOverlays(false);
 
     if (drawTarget_.fbo) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget_.fbo);

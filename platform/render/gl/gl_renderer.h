@@ -65,7 +65,8 @@ class GlRenderer : public Renderer {
 
   private:
     bool ensureFrameBuffers(int w, int h);
-    void drawOverlays(Engine& engine, bool behind3D);
+    void prepareOverlays();
+    void drawOverlays(bool behind3D);
     void drawCamera(const Camera& camera, const GlFramebuffer& fb);
     Picture readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x, int y, int w, int h,
                             PixelFormat format);
@@ -82,8 +83,9 @@ class GlRenderer : public Renderer {
     std::unique_ptr<GlOverlayPass> overlay_;
     OverlaySource overlaySource_;
     OverlayFrame overlayFrame_;
-    GlFramebuffer drawTarget_;     // multisampled when asked
-    GlFramebuffer resolveTarget_;  // single-sampled copy read back and blitted
+    std::vector<const OverlayLayer*> orderedLayers_;  // this frame's, in drawing order
+    GlFramebuffer drawTarget_;                        // multisampled when asked
+    GlFramebuffer resolveTarget_;                     // single-sampled copy read back and blitted
     int width_ = 0, height_ = 0;
     long frames_ = 0;
 };

@@ -1,90 +1,16 @@
 #include "platform/render/gl/gl_resources.h"
 
+#include <cstring>
+
 #include <vector>
 
-#include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 
 namespace pl {
 
-namespace {
-
-// The interleaved vertex: position, normal, colour (bytes).
-struct Vertex {
-    float px, py, pz;
-    float nx, ny, nz;
-    std::uint8_t r, g, b, a;
-};
-
-std::uint8_t toByte(float v) {
-    v = v < 0 ? 0 : (v > 1 ? 1 : v);
-    return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
-}
-
-}  // namespace
-
 GlResources::~GlResources() {
     releaseAll();
-}
-
-void GlResources::release(MeshEntry& e) {
-    if (e.gpu.vao) gl_.DeleteVertexArrays(1, &e.gpu.vao);
-    if (e.gpu.vbo) gl_.DeleteBuffers(1, &e.gpu.vbo);
-    if (e.gpu.ibo) gl_.DeleteBuffers(1, &e.gpu.ibo);
-    e.gpu = {};
-}
-
-void GlResources::upload(MeshEntry& e, const Mesh& m) {
-    e.version = m.version();
-    e.empty = !m.valid() || m.indices.empty();
-    if (e.empty) return;
-    if (!e.gpu.vao) {
-        gl_.GenVertexArrays(1, &e.gpu.vao);
-        gl_.GenBuffers(1, &e.gpu.vbo);
-        gl_.GenBuffers(1, &e.gpu.ibo);
-        gl_.BindVertexArray(e.gpu.vao);
-        gl_.BindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
-        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
-        gl_.EnableVertexAttribArray(0);
-        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        gl_.EnableVertexAttribArray(1);
-        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                reinterpret_cast<void*>(offsetof(Vertex, nx)));
-        gl_.EnableVertexAttribArray(2);
-        gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                                reinterpret_cast<void*>(offsetof(Vertex, r)));
-    } else {
-        gl_.BindVertexArray(e.gpu.vao);
-        gl_.BindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
-    }
-    std::vector<Vertex> v(m.positions.size());
-    const bool colored = m.colors.size() == m.positions.size();
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const Vec3 p = m.positions[i], n = m.normals[i];
-        const Color c = colored ? m.colors[i] : Color::white();
-        v[i] = {p.x, p.y, p.z, n.x, n.y, n.z, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-    }
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
-                   GL_STATIC_DRAW);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
-                   m.indices.data(), GL_STATIC_DRAW);
-    e.gpu.indexCount = static_cast<GLsizei>(m.indices.size());
-    gl_.BindVertexArray(0);
-}
-
-const GlMesh* GlResources::mesh(const std::shared_ptr<Mesh>& m) {
-    if (!m) return nullptr;
-    auto [it, added] = meshes_.try_emplace(m.get());
-    MeshEntry& e = it->second;
-    if (!added && e.owner.expired()) {  // a new mesh at the address of a destroyed one
-        release(e);
-        e.version = 0;
-    }
-    e.owner = m;
-    if (e.version != m->version()) upload(e, *m);
-    return e.empty ? nullptr : &e.gpu;
 }
 
 void GlResources::upload(TextureEntry& e, const Texture& t) {
@@ -95,12 +21,28 @@ void GlResources::upload(TextureEntry& e, const Texture& t) {
         e.id = 0;
         return;
     }
-    const GLenum format = p.channels == 4 ? GL_RGBA : GL_RGB;
+    // Textures are kept as RGBA: a software rasteriser samples them fastest, and converting RGB
+    // here is quicker than the driver's generic conversion (the camera feed changes each frame).
+    const std::uint8_t* pixels = p.pixels.data();
+    if (p.channels == 3) {
+        const std::size_t n = static_cast<std::size_t>(p.width) * p.height;
+        scratch_.resize(n * 4);
+        const std::uint8_t* src = p.pixels.data();
+        std::uint8_t* dst = scratch_.data();
+        // Whole words per pixel: the compiler turns this into wide shuffles.
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t v = static_cast<std::uint32_t>(src[i * 3]) |
+                                    static_cast<std::uint32_t>(src[i * 3 + 1]) << 8 |
+                                    static_cast<std::uint32_t>(src[i * 3 + 2]) << 16 | 0xFF000000u;
+            std::memcpy(dst + i * 4, &v, 4);
+        }
+        pixels = scratch_.data();
+    }
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (e.id && e.width == p.width && e.height == p.height && e.channels == p.channels) {
+    if (e.id && e.width == p.width && e.height == p.height) {
         gl_.BindTexture(GL_TEXTURE_2D, e.id);
-        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, format, GL_UNSIGNED_BYTE,
-                          p.pixels.data());
+        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                          pixels);
         return;
     }
     if (!e.id) gl_.GenTextures(1, &e.id);
@@ -109,8 +51,8 @@ void GlResources::upload(TextureEntry& e, const Texture& t) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, p.channels == 4 ? GL_RGBA8 : GL_RGB8, p.width, p.height, 0,
-                   format, GL_UNSIGNED_BYTE, p.pixels.data());
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   pixels);
     e.width = p.width;
     e.height = p.height;
     e.channels = p.channels;
@@ -145,13 +87,6 @@ GlFramebuffer* GlResources::target(const std::shared_ptr<RenderTarget>& t) {
 }
 
 void GlResources::collect() {
-    for (auto it = meshes_.begin(); it != meshes_.end();)
-        if (it->second.owner.expired()) {
-            release(it->second);
-            it = meshes_.erase(it);
-        } else {
-            ++it;
-        }
     for (auto it = textures_.begin(); it != textures_.end();)
         if (it->second.owner.expired()) {
             if (it->second.id) gl_.DeleteTextures(1, &it->second.id);
@@ -169,9 +104,6 @@ void GlResources::collect() {
 }
 
 void GlResources::releaseAll() {
-    for (auto& [k, e] : meshes_)
-        release(e);
-    meshes_.clear();
     for (auto& [k, e] : textures_)
         if (e.id) gl_.DeleteTextures(1, &e.id);
     textures_.clear();

@@ -1,23 +1,18 @@
 #pragma once
-// GPU copies of meshes, textures and off-screen targets, keyed by the CPU object and re-uploaded
-// when its version changes. Entries whose CPU object is gone are released by collect().
+// GPU copies of textures and off-screen targets, keyed by the CPU object; textures are uploaded
+// again when their version changes. Entries whose CPU object is gone are released by collect().
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/gl/gl_functions.h"
 
 namespace pl {
 
-class Mesh;
 class Texture;
 class RenderTarget;
-
-struct GlMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
-};
 
 // A framebuffer with a colour texture and a depth buffer.
 struct GlFramebuffer {
@@ -33,8 +28,6 @@ class GlResources {
     GlResources& operator=(const GlResources&) = delete;
     ~GlResources();
 
-    // The uploaded mesh (uploaded now if new or changed); null for an empty or invalid mesh.
-    const GlMesh* mesh(const std::shared_ptr<Mesh>& m);
     // The texture name for `t` (uploaded now if new or changed); 0 for an empty picture.
     GLuint texture(const std::shared_ptr<const Texture>& t);
     // The framebuffer backing an off-screen target (made on first use).
@@ -43,16 +36,9 @@ class GlResources {
     void collect();
     void releaseAll();
 
-    std::size_t meshCount() const { return meshes_.size(); }
     std::size_t textureCount() const { return textures_.size(); }
 
   private:
-    struct MeshEntry {
-        std::weak_ptr<Mesh> owner;
-        std::uint64_t version = 0;
-        GlMesh gpu;
-        bool empty = false;
-    };
     struct TextureEntry {
         std::weak_ptr<const Texture> owner;
         std::uint64_t version = 0;
@@ -63,14 +49,12 @@ class GlResources {
         std::weak_ptr<RenderTarget> owner;
         GlFramebuffer fb;
     };
-    void upload(MeshEntry& e, const Mesh& m);
     void upload(TextureEntry& e, const Texture& t);
-    void release(MeshEntry& e);
 
     const GlFunctions& gl_;
-    std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::unordered_map<const RenderTarget*, TargetEntry> targets_;
+    std::vector<std::uint8_t> scratch_;  // RGB pictures expanded to RGBA for upload
 };
 
 // Makes (or remakes at a new size) a framebuffer; `samples` > 1 makes a multisampled one with

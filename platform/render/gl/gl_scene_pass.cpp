@@ -5,7 +5,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/gl_resources.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -13,12 +12,19 @@ namespace pl {
 
 namespace {
 
-// The inverse transpose of the model's upper 3 x 3, column-major, for normals.
-void normalMatrix(const Mat4& model, float out[9]) {
+std::uint8_t toByte(float v) {
+    v = v < 0 ? 0 : (v > 1 ? 1 : v);
+    return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+}
+
+// The inverse transpose of the model's upper 3 x 3 (rows of the inverse), for normals.
+Mat4 normalMatrix(const Mat4& model) {
     const Mat4 inv = model.inverse();
+    Mat4 n;
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r)
-            out[c * 3 + r] = inv.m[r][c];
+            n.m[c][r] = inv.m[r][c];
+    return n;
 }
 
 // The world-space box around a mesh's local bounds.
@@ -36,174 +42,221 @@ void worldBounds(const Mat4& model, const Bounds& b, Vec3& lo, Vec3& hi) {
     }
 }
 
+// Mirrored placements turn the winding over.
+bool mirrored(const Mat4& m) {
+    const Vec3 x{m.m[0][0], m.m[0][1], m.m[0][2]}, y{m.m[1][0], m.m[1][1], m.m[1][2]},
+        z{m.m[2][0], m.m[2][1], m.m[2][2]};
+    return dot(cross(x, y), z) < 0;
+}
+
+void makeStream(const GlFunctions& gl, GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    gl.GenVertexArrays(1, &vao);
+    gl.GenBuffers(1, &vbo);
+    gl.GenBuffers(1, &ibo);
+    gl.BindVertexArray(vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
+void attribute(const GlFunctions& gl, GLuint index, GLint size, GLenum type, bool normalised,
+               GLsizei stride, std::size_t offset) {
+    gl.EnableVertexAttribArray(index);
+    gl.VertexAttribPointer(index, size, type, normalised ? GL_TRUE : GL_FALSE, stride,
+                           reinterpret_cast<void*>(offset));
+}
+
 }  // namespace
 
 GlScenePass::~GlScenePass() {
-    if (quadVao_) gl_.DeleteVertexArrays(1, &quadVao_);
-    if (quadVbo_) gl_.DeleteBuffers(1, &quadVbo_);
+    for (StreamBuffer* b : {&meshBuffer_, &shadowBuffer_}) {
+        if (b->vao) gl_.DeleteVertexArrays(1, &b->vao);
+        if (b->vbo) gl_.DeleteBuffers(1, &b->vbo);
+        if (b->ibo) gl_.DeleteBuffers(1, &b->ibo);
+    }
 }
 
 bool GlScenePass::build(Log& log) {
     if (!meshProgram_.build(gl_, log, "mesh", shaders::kMeshVertex, shaders::kMeshFragment,
-                            {"aPosition", "aNormal", "aColor"}))
+                            {"aPosition", "aNormal", "aColor", "aMaterial", "aEmission"}))
         return false;
     if (!shadowProgram_.build(gl_, log, "shadow", shaders::kShadowVertex, shaders::kShadowFragment,
-                              {"aCorner"}))
+                              {"aPosition", "aLocal"}))
         return false;
     GlProgram& p = meshProgram_;
-    u_ = {p.uniform("uModel"),
-          p.uniform("uNormalMatrix"),
-          p.uniform("uViewProjection"),
-          p.uniform("uColor"),
-          p.uniform("uEmission"),
-          p.uniform("uShininess"),
-          p.uniform("uSpecular"),
-          p.uniform("uRim"),
-          p.uniform("uUnlit"),
-          p.uniform("uCameraPosition"),
-          p.uniform("uSky"),
-          p.uniform("uGround"),
-          p.uniform("uDirectionalCount"),
-          p.uniform("uDirectionalDir"),
-          p.uniform("uDirectionalColor"),
-          p.uniform("uPointCount"),
-          p.uniform("uPointPosRange"),
-          p.uniform("uPointColor")};
+    viewProjection_ = p.uniform("uViewProjection");
+    cameraPosition_ = p.uniform("uCameraPosition");
+    sky_ = p.uniform("uSky");
+    ground_ = p.uniform("uGround");
+    dirCount_ = p.uniform("uDirectionalCount");
+    dirDir_ = p.uniform("uDirectionalDir");
+    dirColor_ = p.uniform("uDirectionalColor");
+    pointCount_ = p.uniform("uPointCount");
+    pointPosRange_ = p.uniform("uPointPosRange");
+    pointColor_ = p.uniform("uPointColor");
     shadowViewProjection_ = shadowProgram_.uniform("uViewProjection");
-    shadowCentre_ = shadowProgram_.uniform("uCentreRadius");
     shadowStrength_ = shadowProgram_.uniform("uStrength");
 
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    gl_.GenVertexArrays(1, &quadVao_);
-    gl_.GenBuffers(1, &quadVbo_);
-    gl_.BindVertexArray(quadVao_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    makeStream(gl_, meshBuffer_.vao, meshBuffer_.vbo, meshBuffer_.ibo);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    attribute(gl_, 0, 3, GL_FLOAT, false, stride, offsetof(Vertex, px));
+    attribute(gl_, 1, 3, GL_FLOAT, false, stride, offsetof(Vertex, nx));
+    attribute(gl_, 2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(Vertex, color));
+    attribute(gl_, 3, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(Vertex, material));
+    attribute(gl_, 4, 3, GL_UNSIGNED_BYTE, true, stride, offsetof(Vertex, emission));
+    makeStream(gl_, shadowBuffer_.vao, shadowBuffer_.vbo, shadowBuffer_.ibo);
+    constexpr auto shadowStride = static_cast<GLsizei>(sizeof(ShadowVertex));
+    attribute(gl_, 0, 3, GL_FLOAT, false, shadowStride, offsetof(ShadowVertex, px));
+    attribute(gl_, 1, 2, GL_FLOAT, false, shadowStride, offsetof(ShadowVertex, lx));
     gl_.BindVertexArray(0);
     return true;
+}
+
+void GlScenePass::append(const MeshRenderer& r, const Mat4& model,
+                         std::vector<std::uint32_t>& indices) {
+    static const Material kDefault;
+    const Mesh& mesh = *r.mesh;
+    const Material& m = r.sharedMaterial() ? *r.sharedMaterial() : kDefault;
+    const Color mc = m.color(), e = m.emission();
+    const float alpha = m.transparent ? mc.a : 1.0f;
+    const Mat4 nm = normalMatrix(model);
+    const bool colored = mesh.colors.size() == mesh.positions.size();
+    const std::uint8_t material[4] = {toByte(m.shininess), toByte(m.specular), toByte(m.rimLight),
+                                      static_cast<std::uint8_t>(m.unlit ? 255 : 0)};
+    const std::uint8_t emission[4] = {toByte(e.r * e.a), toByte(e.g * e.a), toByte(e.b * e.a), 0};
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vec3 p = model.transformPoint(mesh.positions[i]);
+        const Vec3 n = nm.transformVector(mesh.normals[i]).normalized();
+        const Color c = colored ? mesh.colors[i] : Color::white();
+        Vertex v{p.x, p.y, p.z, n.x, n.y, n.z, {}, {}, {}};
+        v.color[0] = toByte(c.r * mc.r);
+        v.color[1] = toByte(c.g * mc.g);
+        v.color[2] = toByte(c.b * mc.b);
+        v.color[3] = toByte((m.transparent ? c.a : 1.0f) * alpha);
+        std::copy(material, material + 4, v.material);
+        std::copy(emission, emission + 4, v.emission);
+        vertices_.push_back(v);
+    }
+    const bool flip = mirrored(model);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        indices.push_back(base + mesh.indices[t]);
+        indices.push_back(base + mesh.indices[t + (flip ? 2 : 1)]);
+        indices.push_back(base + mesh.indices[t + (flip ? 1 : 2)]);
+    }
+}
+
+void GlScenePass::addShadow(const MeshRenderer& r, const Mat4& model) {
+    Vec3 lo, hi;
+    worldBounds(model, r.mesh->bounds(), lo, hi);
+    float radius = std::max(hi.x - lo.x, hi.z - lo.z) * 0.75f;
+    if (r.contactShadowRadius > 0) {
+        const Vec3 s = r.gameObject().lossyScale();
+        radius = r.contactShadowRadius * std::max(std::fabs(s.x), std::fabs(s.z));
+    }
+    const Vec3 c{(lo.x + hi.x) * 0.5f, lo.y + 0.002f, (lo.z + hi.z) * 0.5f};
+    const auto base = static_cast<std::uint32_t>(shadowVertices_.size());
+    for (auto [lx, lz] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}})
+        shadowVertices_.push_back({c.x + lx * radius, c.y, c.z + lz * radius, lx, lz});
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        shadowIndices_.push_back(base + i);
 }
 
 void GlScenePass::collect(Engine& engine) {
     const RenderSettings* s = engine.services().find<RenderSettings>();
     settings_ = s ? *s : RenderSettings{};
-    renderers_.clear();
-    for (MeshRenderer* r : engine.findComponents<MeshRenderer>())
-        if (r->isActiveAndEnabled() && r->mesh) renderers_.push_back(r);
+    vertices_.clear();
+    culled_.indices.clear();
+    twoSided_.indices.clear();
+    translucentIndices_.clear();
+    translucent_.clear();
+    shadowVertices_.clear();
+    shadowIndices_.clear();
+    for (MeshRenderer* r : engine.findComponents<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled() || !r->mesh || !r->mesh->valid()) continue;
+        const Mat4 model = r->gameObject().localToWorld();
+        const auto& mat = r->sharedMaterial();
+        const bool doubleSided = mat && mat->doubleSided;
+        if (mat && mat->transparent) {
+            const auto first = static_cast<std::uint32_t>(translucentIndices_.size());
+            append(*r, model, translucentIndices_);
+            const auto count = static_cast<std::uint32_t>(translucentIndices_.size()) - first;
+            translucent_.push_back({first, count, model.transformPoint(r->mesh->bounds().center),
+                                    doubleSided, mat->depthWrite});
+        } else {
+            append(*r, model, doubleSided ? twoSided_.indices : culled_.indices);
+        }
+        if (r->castsContactShadow) addShadow(*r, model);
+    }
 
-    dirDir_.clear();
-    dirColor_.clear();
-    pointPosRange_.clear();
-    pointColor_.clear();
-    dirCount_ = pointCount_ = 0;
+    lightDir_.clear();
+    lightColor_.clear();
+    pointPos_.clear();
+    pointColors_.clear();
+    directional_ = points_ = 0;
     for (Light* l : engine.findComponents<Light>()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
         const Color c = l->color;
         const float k = l->intensity;
-        if (l->type == Light::Type::Directional && dirCount_ < shaders::kMaxDirectional) {
+        if (l->type == Light::Type::Directional && directional_ < shaders::kMaxDirectional) {
             const Vec3 d = l->gameObject().forward().normalized();
-            dirDir_.insert(dirDir_.end(), {d.x, d.y, d.z});
-            dirColor_.insert(dirColor_.end(), {c.r * k, c.g * k, c.b * k});
-            ++dirCount_;
-        } else if (l->type == Light::Type::Point && pointCount_ < shaders::kMaxPoint) {
+            lightDir_.insert(lightDir_.end(), {d.x, d.y, d.z});
+            lightColor_.insert(lightColor_.end(), {c.r * k, c.g * k, c.b * k});
+            ++directional_;
+        } else if (l->type == Light::Type::Point && points_ < shaders::kMaxPoint) {
             const Vec3 p = l->gameObject().position();
-            pointPosRange_.insert(pointPosRange_.end(), {p.x, p.y, p.z, l->range});
-            pointColor_.insert(pointColor_.end(), {c.r * k, c.g * k, c.b * k});
-            ++pointCount_;
+            pointPos_.insert(pointPos_.end(), {p.x, p.y, p.z, l->range});
+            pointColors_.insert(pointColors_.end(), {c.r * k, c.g * k, c.b * k});
+            ++points_;
         }
     }
-    if (dirCount_ == 0) {
+    if (directional_ == 0) {
         // A scene without a sun still gets a soft key light from above and behind the viewer.
         const Vec3 d = Vec3{0.35f, -0.8f, 0.45f}.normalized();
-        dirDir_.insert(dirDir_.end(), {d.x, d.y, d.z});
-        dirColor_.insert(dirColor_.end(), {0.75f, 0.72f, 0.66f});
-        dirCount_ = 1;
+        lightDir_.insert(lightDir_.end(), {d.x, d.y, d.z});
+        lightColor_.insert(lightColor_.end(), {0.75f, 0.72f, 0.66f});
+        directional_ = 1;
     }
+}
+
+void GlScenePass::upload(StreamBuffer& b, const void* vertices, std::size_t vertexBytes,
+                         const std::uint32_t* indices, std::size_t indexCount) {
+    gl_.BindVertexArray(b.vao);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    // A fresh store each frame lets the driver keep drawing from the old one meanwhile.
+    b.vboBytes = std::max(b.vboBytes, vertexBytes);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vboBytes), nullptr, GL_STREAM_DRAW);
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices);
+    const std::size_t indexBytes = indexCount * sizeof(std::uint32_t);
+    b.iboBytes = std::max(b.iboBytes, indexBytes);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.iboBytes), nullptr,
+                   GL_STREAM_DRAW);
+    gl_.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices);
 }
 
 void GlScenePass::setFrameUniforms(const Camera& camera, const Mat4& viewProjection) {
     meshProgram_.use();
-    gl_.UniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, viewProjection.data());
+    gl_.UniformMatrix4fv(viewProjection_, 1, GL_FALSE, viewProjection.data());
     const Vec3 eye = camera.gameObject().position();
-    gl_.Uniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
+    gl_.Uniform3f(cameraPosition_, eye.x, eye.y, eye.z);
     const float a = settings_.ambientIntensity;
     const Color sky = settings_.skyColor, ground = settings_.groundColor;
-    gl_.Uniform3f(u_.sky, sky.r * a, sky.g * a, sky.b * a);
-    gl_.Uniform3f(u_.ground, ground.r * a, ground.g * a, ground.b * a);
-    gl_.Uniform1i(u_.dirCount, dirCount_);
-    gl_.Uniform3fv(u_.dirDir, dirCount_, dirDir_.data());
-    gl_.Uniform3fv(u_.dirColor, dirCount_, dirColor_.data());
-    gl_.Uniform1i(u_.pointCount, pointCount_);
-    if (pointCount_) {
-        gl_.Uniform4fv(u_.pointPosRange, pointCount_, pointPosRange_.data());
-        gl_.Uniform3fv(u_.pointColor, pointCount_, pointColor_.data());
+    gl_.Uniform3f(sky_, sky.r * a, sky.g * a, sky.b * a);
+    gl_.Uniform3f(ground_, ground.r * a, ground.g * a, ground.b * a);
+    gl_.Uniform1i(dirCount_, directional_);
+    gl_.Uniform3fv(dirDir_, directional_, lightDir_.data());
+    gl_.Uniform3fv(dirColor_, directional_, lightColor_.data());
+    gl_.Uniform1i(pointCount_, points_);
+    if (points_) {
+        gl_.Uniform4fv(pointPosRange_, points_, pointPos_.data());
+        gl_.Uniform3fv(pointColor_, points_, pointColors_.data());
     }
 }
 
-void GlScenePass::drawItem(const Item& item) {
-    const GlMesh* mesh = resources_.mesh(item.renderer->mesh);
-    if (!mesh) return;
-    static const Material kDefault;
-    const std::shared_ptr<Material>& shared = item.renderer->sharedMaterial();
-    const Material& m = shared ? *shared : kDefault;
-    float nm[9];
-    normalMatrix(item.model, nm);
-    gl_.UniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.data());
-    gl_.UniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, nm);
-    const Color c = m.color(), e = m.emission();
-    gl_.Uniform4f(u_.color, c.r, c.g, c.b, m.transparent ? c.a : 1.0f);
-    gl_.Uniform3f(u_.emission, e.r * e.a, e.g * e.a, e.b * e.a);
-    gl_.Uniform1f(u_.shininess, m.shininess);
-    gl_.Uniform1f(u_.specular, m.specular);
-    gl_.Uniform1f(u_.rim, m.rimLight);
-    gl_.Uniform1i(u_.unlit, m.unlit ? 1 : 0);
-    if (m.doubleSided)
-        gl_.Disable(GL_CULL_FACE);
-    else
-        gl_.Enable(GL_CULL_FACE);
-    gl_.DepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
-    gl_.BindVertexArray(mesh->vao);
-    gl_.DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+void GlScenePass::drawIndexed(GLsizei count, std::size_t firstIndex) {
+    if (count <= 0) return;
+    gl_.DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
     ++drawCalls_;
-}
-
-void GlScenePass::drawShadows(const Mat4& viewProjection) {
-    bool any = false;
-    for (const Item& item : opaque_)
-        any = any || item.renderer->castsContactShadow;
-    for (const Item& item : translucent_)
-        any = any || item.renderer->castsContactShadow;
-    if (!any) return;
-    shadowProgram_.use();
-    gl_.UniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, viewProjection.data());
-    gl_.Uniform1f(shadowStrength_, settings_.contactShadowStrength);
-    gl_.Disable(GL_CULL_FACE);
-    gl_.DepthMask(GL_FALSE);
-    gl_.Enable(GL_POLYGON_OFFSET_FILL);
-    gl_.PolygonOffset(-1, -4);
-    gl_.BindVertexArray(quadVao_);
-    auto one = [&](const Item& item) {
-        const MeshRenderer& r = *item.renderer;
-        if (!r.castsContactShadow) return;
-        Vec3 lo, hi;
-        worldBounds(item.model, r.mesh->bounds(), lo, hi);
-        float radius = std::max(hi.x - lo.x, hi.z - lo.z) * 0.75f;
-        if (r.contactShadowRadius > 0) {
-            const Vec3 s = r.gameObject().lossyScale();
-            radius = r.contactShadowRadius * std::max(std::fabs(s.x), std::fabs(s.z));
-        }
-        const Vec3 c = (lo + hi) * 0.5f;
-        gl_.Uniform4f(shadowCentre_, c.x, lo.y + 0.002f, c.z, radius);
-        gl_.DrawArrays(GL_TRIANGLES, 0, 6);
-        ++drawCalls_;
-    };
-    for (const Item& item : opaque_)
-        one(item);
-    for (const Item& item : translucent_)
-        one(item);
-    gl_.Disable(GL_POLYGON_OFFSET_FILL);
-    gl_.DepthMask(GL_TRUE);
 }
 
 void GlScenePass::draw(const Camera& camera, int width, int height) {
@@ -213,33 +266,71 @@ void GlScenePass::draw(const Camera& camera, int width, int height) {
     const Mat4 viewProjection =
         Mat4::perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) * view;
 
-    opaque_.clear();
-    translucent_.clear();
-    for (MeshRenderer* r : renderers_) {
-        const Mat4 model = r->gameObject().localToWorld();
-        const Vec3 centre = view.transformPoint(model.transformPoint(r->mesh->bounds().center));
-        const auto& mat = r->sharedMaterial();
-        (mat && mat->transparent ? translucent_ : opaque_).push_back({r, model, centre.z});
-    }
+    // Indices: culled opaque, two-sided opaque, then the translucent ones far to near for this
+    // camera.
     std::sort(translucent_.begin(), translucent_.end(),
-              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+              [&](const Translucent& a, const Translucent& b) {
+                  return view.transformPoint(a.centre).z > view.transformPoint(b.centre).z;
+              });
+    sortedIndices_.clear();
+    sortedIndices_.insert(sortedIndices_.end(), culled_.indices.begin(), culled_.indices.end());
+    sortedIndices_.insert(sortedIndices_.end(), twoSided_.indices.begin(), twoSided_.indices.end());
+    for (const Translucent& t : translucent_)
+        sortedIndices_.insert(sortedIndices_.end(), translucentIndices_.begin() + t.firstIndex,
+                              translucentIndices_.begin() + t.firstIndex + t.indexCount);
+    if (sortedIndices_.empty() && shadowIndices_.empty()) return;
+    upload(meshBuffer_, vertices_.data(), vertices_.size() * sizeof(Vertex), sortedIndices_.data(),
+           sortedIndices_.size());
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
+    gl_.DepthMask(GL_TRUE);
     gl_.FrontFace(GL_CW);  // left-handed space: outward faces wind clockwise on screen
     gl_.CullFace(GL_BACK);
     gl_.Disable(GL_BLEND);
     setFrameUniforms(camera, viewProjection);
-    for (const Item& item : opaque_)
-        drawItem(item);
+    gl_.BindVertexArray(meshBuffer_.vao);
+    std::size_t at = 0;
+    gl_.Enable(GL_CULL_FACE);
+    drawIndexed(static_cast<GLsizei>(culled_.indices.size()), at);
+    at += culled_.indices.size();
+    gl_.Disable(GL_CULL_FACE);
+    drawIndexed(static_cast<GLsizei>(twoSided_.indices.size()), at);
+    at += twoSided_.indices.size();
 
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    drawShadows(viewProjection);
-    if (!translucent_.empty()) {
-        setFrameUniforms(camera, viewProjection);
-        for (const Item& item : translucent_)
-            drawItem(item);
+    if (!shadowIndices_.empty()) {
+        shadowProgram_.use();
+        gl_.UniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, viewProjection.data());
+        gl_.Uniform1f(shadowStrength_, settings_.contactShadowStrength);
+        gl_.DepthMask(GL_FALSE);
+        gl_.Enable(GL_POLYGON_OFFSET_FILL);
+        gl_.PolygonOffset(-1, -4);
+        upload(shadowBuffer_, shadowVertices_.data(), shadowVertices_.size() * sizeof(ShadowVertex),
+               shadowIndices_.data(), shadowIndices_.size());
+        drawIndexed(static_cast<GLsizei>(shadowIndices_.size()), 0);
+        gl_.Disable(GL_POLYGON_OFFSET_FILL);
+        meshProgram_.use();
+        gl_.BindVertexArray(meshBuffer_.vao);
+    }
+    // Translucent runs: one draw per run of equal state, keeping the far-to-near order.
+    std::size_t i = 0;
+    while (i < translucent_.size()) {
+        std::size_t j = i;
+        std::size_t count = 0;
+        while (j < translucent_.size() &&
+               translucent_[j].doubleSided == translucent_[i].doubleSided &&
+               translucent_[j].depthWrite == translucent_[i].depthWrite)
+            count += translucent_[j++].indexCount;
+        if (translucent_[i].doubleSided)
+            gl_.Disable(GL_CULL_FACE);
+        else
+            gl_.Enable(GL_CULL_FACE);
+        gl_.DepthMask(translucent_[i].depthWrite ? GL_TRUE : GL_FALSE);
+        drawIndexed(static_cast<GLsizei>(count), at);
+        at += count;
+        i = j;
     }
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_CULL_FACE);

@@ -1,7 +1,13 @@
 #pragma once
 // Draws the 3D scene for one camera into the bound framebuffer: opaque meshes, contact shadows,
 // then translucent meshes from far to near.
+//
+// Draw calls are what a software rasteriser pays for most, so meshes are batched: once per
+// frame every visible mesh is transformed to world space on the CPU with its material folded
+// into the vertices, and all opaque meshes go out in two draws (culled and two-sided), the
+// shadows in one, and the translucent ones in as few as their order allows.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/mat4.h"
@@ -13,49 +19,74 @@ namespace pl {
 
 class Camera;
 class Engine;
-class GlResources;
 class Log;
 class MeshRenderer;
 
 class GlScenePass {
   public:
-    GlScenePass(const GlFunctions& gl, GlResources& resources) : gl_(gl), resources_(resources) {}
+    explicit GlScenePass(const GlFunctions& gl) : gl_(gl) {}
     ~GlScenePass();
     bool build(Log& log);
 
-    // Gathers this frame's renderers and lights (once per frame, before draw()).
+    // Gathers this frame's renderers and lights and builds the batches (before draw()).
     void collect(Engine& engine);
-    // Draws everything collected as `camera` sees it, at `width` x `height` pixels.
+    // Draws what collect() gathered as `camera` sees it, at `width` x `height` pixels.
     void draw(const Camera& camera, int width, int height);
 
     int drawCalls() const { return drawCalls_; }
 
   private:
-    struct Item {
-        MeshRenderer* renderer;
-        Mat4 model;
-        float depth;  // view-space distance, for sorting translucent items
+    struct Vertex {
+        float px, py, pz;
+        float nx, ny, nz;
+        std::uint8_t color[4];     // vertex colour times material colour
+        std::uint8_t material[4];  // shininess, specular, rim, unlit
+        std::uint8_t emission[4];
     };
-    struct MeshUniforms {
-        GLint model, normalMatrix, viewProjection, color, emission, shininess, specular, rim, unlit,
-            cameraPosition, sky, ground, dirCount, dirDir, dirColor, pointCount, pointPosRange,
-            pointColor;
+    struct ShadowVertex {
+        float px, py, pz;
+        float lx, ly;
     };
+    // Triangles drawn with one state.
+    struct Batch {
+        std::vector<std::uint32_t> indices;
+    };
+    struct Translucent {
+        std::uint32_t firstIndex, indexCount;  // into translucentIndices_
+        Vec3 centre;                           // world
+        bool doubleSided, depthWrite;
+    };
+    struct StreamBuffer {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::size_t vboBytes = 0, iboBytes = 0;
+    };
+
+    void append(const MeshRenderer& r, const Mat4& model, std::vector<std::uint32_t>& indices);
+    void addShadow(const MeshRenderer& r, const Mat4& model);
     void setFrameUniforms(const Camera& camera, const Mat4& viewProjection);
-    void drawItem(const Item& item);
-    void drawShadows(const Mat4& viewProjection);
+    void upload(StreamBuffer& b, const void* vertices, std::size_t vertexBytes,
+                const std::uint32_t* indices, std::size_t indexCount);
+    void drawIndexed(GLsizei count, std::size_t firstIndex);
 
     const GlFunctions& gl_;
-    GlResources& resources_;
     GlProgram meshProgram_, shadowProgram_;
-    MeshUniforms u_{};
-    GLint shadowViewProjection_ = -1, shadowCentre_ = -1, shadowStrength_ = -1;
-    GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLint viewProjection_ = -1, cameraPosition_ = -1, sky_ = -1, ground_ = -1, dirCount_ = -1,
+          dirDir_ = -1, dirColor_ = -1, pointCount_ = -1, pointPosRange_ = -1, pointColor_ = -1;
+    GLint shadowViewProjection_ = -1, shadowStrength_ = -1;
+    StreamBuffer meshBuffer_, shadowBuffer_;
     RenderSettings settings_;
-    std::vector<MeshRenderer*> renderers_;
-    std::vector<float> dirDir_, dirColor_, pointPosRange_, pointColor_;
-    int dirCount_ = 0, pointCount_ = 0;
-    std::vector<Item> opaque_, translucent_;
+
+    // This frame's batches.
+    std::vector<Vertex> vertices_;
+    Batch culled_, twoSided_;
+    std::vector<std::uint32_t> translucentIndices_;
+    std::vector<Translucent> translucent_;
+    std::vector<std::uint32_t> sortedIndices_;
+    std::vector<ShadowVertex> shadowVertices_;
+    std::vector<std::uint32_t> shadowIndices_;
+
+    std::vector<float> lightDir_, lightColor_, pointPos_, pointColors_;
+    int directional_ = 0, points_ = 0;
     int drawCalls_ = 0;
 };
 

@@ -3,9 +3,13 @@
 
 namespace pl::shaders {
 
-// Lit meshes: vertex colours times the material colour, hemisphere ambient, up to
-// kMaxDirectional directional and kMaxPoint point lights (Blinn-Phong highlight), rim light,
-// emission, and a little distance haze so far things sit back.
+// Lit meshes, batched: vertices arrive in world space with their material folded in (colour,
+// highlight, rim, unlit flag, emission), so one draw covers many objects. Ambient (sky and
+// ground) and up to kMaxDirectional directional lights with a Blinn-Phong highlight are worked
+// out per vertex: the shapes are low-poly and flat-shaded, so a facet lights up as a whole when
+// it catches the light (how the gems glint), and fragments stay cheap for a software
+// rasteriser. Point lights (up to kMaxPoint, the flashes) are worked out per fragment, so a
+// flash lights a large floor quad from its middle.
 inline constexpr int kMaxDirectional = 2;
 inline constexpr int kMaxPoint = 8;
 
@@ -13,54 +17,38 @@ inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 aMaterial;  // shininess, specular, rim, unlit
+layout(location = 4) in vec3 aEmission;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-out vec4 fragColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uShininess;
-uniform float uSpecular;
-uniform float uRim;
-uniform int uUnlit;
 uniform vec3 uCameraPosition;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDir[2];    // direction the light travels
 uniform vec3 uDirectionalColor[2];  // colour times intensity
-uniform int uPointCount;
-uniform vec4 uPointPosRange[8];     // xyz position, w range
-uniform vec3 uPointColor[8];
+out vec4 vLit;        // colour lit by ambient and directional light
+out vec3 vAlbedo;     // surface colour, for the point lights
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec2 vPointMaterial;  // highlight power and strength; zero power: unlit
 void main() {
-    vec4 base = vColor * uColor;
-    if (uUnlit != 0) {
-        fragColor = vec4(base.rgb + uEmission, base.a);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vWorld = aPosition;
+    vAlbedo = aColor.rgb;
+    if (aMaterial.w > 0.5) {
+        vLit = vec4(aColor.rgb + aEmission, aColor.a);
+        vNormal = aNormal;
+        vPointMaterial = vec2(0.0);
         return;
     }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCameraPosition - vWorld);
-    float hemi = n.y * 0.5 + 0.5;
-    vec3 light = mix(uGround, uSky, hemi);
+    vec3 n = normalize(aNormal);
+    vec3 v = normalize(uCameraPosition - aPosition);
+    // Two-sided surfaces seen from behind light their back face.
+    if (dot(n, v) < 0.0) n = -n;
+    vNormal = n;
+    vec3 light = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 spec = vec3(0.0);
-    float power = exp2(2.0 + uShininess * 9.0);
+    float power = exp2(2.0 + aMaterial.x * 9.0);
     for (int i = 0; i < uDirectionalCount; ++i) {
         vec3 l = -uDirectionalDir[i];
         float wrap = max((dot(n, l) + 0.25) / 1.25, 0.0);
@@ -68,35 +56,57 @@ void main() {
         vec3 h = normalize(l + v);
         spec += uDirectionalColor[i] * pow(max(dot(n, h), 0.0), power) * step(0.0, dot(n, l));
     }
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPosRange[i].xyz - vWorld;
-        float dist = length(d);
-        float range = max(uPointPosRange[i].w, 1e-3);
-        float fall = clamp(1.0 - dist / range, 0.0, 1.0);
-        fall *= fall;
-        vec3 l = d / max(dist, 1e-4);
-        light += uPointColor[i] * fall * max(dot(n, l), 0.0);
-        vec3 h = normalize(l + v);
-        spec += uPointColor[i] * fall * pow(max(dot(n, h), 0.0), power);
-    }
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
-    vec3 c = base.rgb * light + spec * uSpecular + vec3(rim) + uEmission;
-    // Soft shoulder instead of a hard clip so bright flashes do not band.
-    c = c / (1.0 + max(c - 1.0, 0.0) * 0.5);
-    fragColor = vec4(c, min(base.a + rim, 1.0));
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * aMaterial.z;
+    vec3 c = aColor.rgb * light + spec * aMaterial.y + vec3(rim) + aEmission;
+    vLit = vec4(c, min(aColor.a + rim, 1.0));
+    vPointMaterial = vec2(power, aMaterial.y);
 }
 )";
 
-// Contact shadows: a quad on the floor with a dark disc that fades smoothly to its rim.
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec4 vLit;
+in vec3 vAlbedo;
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec2 vPointMaterial;
+out vec4 fragColor;
+uniform vec3 uCameraPosition;
+uniform int uPointCount;
+uniform vec4 uPointPosRange[8];  // xyz position, w range
+uniform vec3 uPointColor[8];
+void main() {
+    vec3 c = vLit.rgb;
+    if (uPointCount > 0 && vPointMaterial.x > 0.0) {
+        vec3 n = normalize(vNormal);
+        vec3 v = normalize(uCameraPosition - vWorld);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPosRange[i].xyz - vWorld;
+            float dist = length(d);
+            float fall = clamp(1.0 - dist / max(uPointPosRange[i].w, 1e-3), 0.0, 1.0);
+            fall *= fall;
+            vec3 l = d / max(dist, 1e-4);
+            vec3 h = normalize(l + v);
+            c += uPointColor[i] * fall *
+                 (vAlbedo * max(dot(n, l), 0.0) +
+                  vPointMaterial.y * pow(max(dot(n, h), 0.0), vPointMaterial.x));
+        }
+    }
+    // Soft shoulder instead of a hard clip so bright flashes do not band.
+    c = c / (1.0 + max(c - 1.0, 0.0) * 0.5);
+    fragColor = vec4(c, vLit.a);
+}
+)";
+
+// Contact shadows, batched: quads on the floor whose local coordinates run -1..1 from the centre;
+// a dark disc fades smoothly to the rim.
 inline constexpr const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aLocal;
 uniform mat4 uViewProjection;
-uniform vec4 uCentreRadius;  // xyz centre on the floor, w radius
 out vec2 vLocal;
 void main() {
-    vLocal = aCorner;
-    vec3 p = uCentreRadius.xyz + vec3(aCorner.x, 0.0, aCorner.y) * uCentreRadius.w;
-    gl_Position = uViewProjection * vec4(p, 1.0);
+    vLocal = aLocal;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
@@ -111,18 +121,21 @@ void main() {
 }
 )";
 
-// The user interface: textured, tinted quads in screen pixels. uMode 0: a picture (or plain
-// colour with the white texture); 1: text, the atlas's red channel is glyph coverage.
+// The user interface: textured, tinted quads in screen pixels. Mode 0: a picture; 1: the font
+// atlas, whose red channel is coverage (glyphs, and plain colours from its white corner).
 inline constexpr const char* kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vMode = aMode;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -130,13 +143,25 @@ void main() {
 inline constexpr const char* kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+flat in float vMode;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform int uMode;
 void main() {
     vec4 t = texture(uTexture, vUv);
-    if (uMode == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    if (vMode > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
     fragColor = t * vColor;
+}
+)";
+
+// Pictures alone: the plainest shader a software rasteriser can run (the camera feed covers the
+// whole screen every frame).
+inline constexpr const char* kPictureFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
 
