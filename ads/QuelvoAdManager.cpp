@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "ads/ad_feed.h"
 #include "ads/ad_services.h"
 #include "app/AppManager.h"
 #include "platform/core/engine.h"
 #include "platform/image/picture.h"
-#include "platform/json/json_node.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/image.h"
 
@@ -62,42 +62,32 @@ pl::Routine QuelvoAdManager::CheckFeed(bool banner) {
     const pl::HttpResult& result = request->result();
     if (result.outcome != pl::HttpOutcome::Ok) co_return;  // transport failure
     // The status is not examined: an error page lacks this app's member.
-    const pl::JsonNode member =
-        pl::JsonNode::parse(result.body, &engine().log())[appPackageId(engine())];
-    if (member.count() == 0) co_return;
+    std::optional<AdFeedSide> side =
+        parseAdFeed(result.body, appPackageId(engine()),
+                    banner ? AdFeedKind::Banner : AdFeedKind::Gecis, &engine().log());
+    if (!side) co_return;
     feedUrl_ = url;
 
-    const pl::JsonNode img = member[banner ? "bannerImg" : "gecisImg"];
-    const pl::JsonNode links = member[banner ? "bannerUrl" : "gecisUrl"];
-    const pl::JsonNode refresh = member[banner ? "bannerRefreshSecond" : "gecisRefreshSayisi"];
-    const int pictures = img.count();
-    // Link and refresh lists are at least as long as the picture list: a missing link opens
-    // nothing and a missing refresh counts as 0.
-    std::vector<std::string> urls(static_cast<std::size_t>(std::max(pictures, links.count())));
-    std::vector<int> counts(static_cast<std::size_t>(std::max(pictures, refresh.count())), 0);
-    for (int i = 0; i < links.count(); ++i)
-        urls[static_cast<std::size_t>(i)] = links[i].toText();
-    for (int i = 0; i < refresh.count(); ++i)
-        counts[static_cast<std::size_t>(i)] = refresh[i].toInt();
-
+    const std::vector<std::string> img = std::move(side->pictures);
+    const int pictures = static_cast<int>(img.size());
     if (banner) {
         isBannerLoaded = true;
-        AdBannerTextures.assign(static_cast<std::size_t>(pictures), nullptr);
-        AdBannerUrls = std::move(urls);
-        bannerRefreshSecond = std::move(counts);
-        bannerRandom = member["bannerRandom"].toInt();
+        AdBannerTextures.assign(img.size(), nullptr);
+        AdBannerUrls = std::move(side->links);
+        bannerRefreshSecond = std::move(side->counts);
+        bannerRandom = side->random;
     } else {
         isGecisLoaded = true;
-        AdGecisTextures.assign(static_cast<std::size_t>(pictures), nullptr);
-        AdGecisUrls = std::move(urls);
-        gecisRefreshSayisi = std::move(counts);
-        gecisRandom = member["gecisRandom"].toInt();
+        AdGecisTextures.assign(img.size(), nullptr);
+        AdGecisUrls = std::move(side->links);
+        gecisRefreshSayisi = std::move(side->counts);
+        gecisRandom = side->random;
     }
     for (int i = 0; i < pictures; ++i) {
         if (banner)
-            startRoutine(DownloadBannerImage(img[i].toText(), i));
+            startRoutine(DownloadBannerImage(img[static_cast<std::size_t>(i)], i));
         else
-            startRoutine(DownloadGecisImage(img[i].toText(), i));
+            startRoutine(DownloadGecisImage(img[static_cast<std::size_t>(i)], i));
     }
     if (banner && bannerRandom == 1)
         aktifBannerIndex = random().range(0, static_cast<int>(AdBannerTextures.size()));

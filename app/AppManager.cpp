@@ -7,9 +7,9 @@
 #include "ads/QuelvoAdManager.h"
 #include "ads/ad_services.h"
 #include "app/WaitPanel.h"
+#include "app/ad_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
-#include "platform/json/json_node.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -111,18 +111,13 @@ pl::Routine AppManager::CheckAds() {
         co_return;
     }
     // An HTTP error status is an answer too: its body is read like any other.
-    const pl::JsonNode root = pl::JsonNode::parse(result.body, &engine().log());
-    const pl::JsonNode member = root[appPackageId(engine())];
-    if (!member.isObject() || member.count() == 0) co_return;
-
-    const std::vector<std::string> banner = member["firmaBanner"].asTextArray();
-    const std::vector<std::string> gecis = member["firmaGecis"].asTextArray();
-    const std::vector<std::string> odullu = member["firmaOdullu"].asTextArray();
-    reklamyuzdesi = member["reklamYuzdesi"].toInt();
-    if (reklamyuzdesi < 1 || reklamyuzdesi > 15) reklamyuzdesi = defaultReklamYuzdesi;
-    reklamFirmalariBanner = banner;
-    reklamFirmalariGecis = gecis;
-    reklamFirmalariOdullu = odullu;
+    std::optional<AdConfig> config =
+        parseAdConfig(result.body, appPackageId(engine()), defaultReklamYuzdesi, &engine().log());
+    if (!config) co_return;
+    reklamyuzdesi = config->reklamYuzdesi;
+    reklamFirmalariBanner = std::move(config->firmaBanner);
+    reklamFirmalariGecis = std::move(config->firmaGecis);
+    reklamFirmalariOdullu = std::move(config->firmaOdullu);
 }
 
 // ----- mediation
