@@ -19,19 +19,27 @@ void Shockwave::onFirstEnabled() {
 }
 
 void Shockwave::Patlat() {
-    startRoutine(launchShockwave());
+    launchShockwave();
 }
 
-pl::Routine Shockwave::launchShockwave() {
+void Shockwave::launchShockwave() {
+    startRoutine(launchShockwaveRoutine());
+}
+
+void Shockwave::FadeLight() {
+    startRoutine(FadeLightRoutine());
+}
+
+pl::Routine Shockwave::launchShockwaveRoutine() {
     if (ShockwaveFX) ShockwaveFX->setActive(true);
-    startRoutine(FadeLight());  // its first step runs now
+    FadeLight();  // its first step runs now
     activeShockwave = true;
     co_await pl::wait_seconds(kBurstSeconds);
     activeShockwave = false;
     if (ShockwaveFX) ShockwaveFX->setActive(false);
 }
 
-pl::Routine Shockwave::FadeLight() {
+pl::Routine Shockwave::FadeLightRoutine() {
     for (;;) {
         if (t >= fadeTime) {
             t = 0;
@@ -50,7 +58,11 @@ pl::Routine Shockwave::FadeLight() {
 }
 
 const pl::OperationTable& Shockwave::operations() const {
-    static const pl::OperationTable table{pl::op("Patlat", &Shockwave::Patlat)};
+    static const pl::OperationTable table{
+        pl::op("Patlat", &Shockwave::Patlat),
+        pl::op("launchShockwave", &Shockwave::launchShockwave),
+        pl::op("FadeLight", &Shockwave::FadeLight),
+    };
     return table;
 }
 

@@ -31,15 +31,19 @@ class Shockwave : public pl::ComponentOf<Shockwave> {
     void onFirstEnabled() override;
     // Starts a burst.
     void Patlat();
+    // Starts the burst routine (what Patlat does).
+    void launchShockwave();
+    // Starts the fade routine alone.
+    void FadeLight();
 
     const pl::OperationTable& operations() const override;
     void remapRefs(const pl::RefRemap& remap) override;
 
   private:
     // The burst: shows the effect, starts the fade, hides the effect 4 s later.
-    pl::Routine launchShockwave();
+    pl::Routine launchShockwaveRoutine();
     // One fade step per frame until fadeTime is reached.
-    pl::Routine FadeLight();
+    pl::Routine FadeLightRoutine();
 };
 
 }  // namespace pellora
