@@ -188,6 +188,7 @@ void renderFrames(benchmark::State& state, int w, int h, double firstFrameMs) {
     PlayScene scene(w, h);
     pl::GlRendererOptions options;
     options.msaaSamples = static_cast<int>(state.range(0));
+    options.msaaOnSoftware = true;  // measure what multisampling would cost
     pl::GlRenderer renderer(pl::EglOffscreenContext::procLookup(), scene.engine.log(), options);
     if (!renderer.valid()) {
         state.SkipWithError("renderer did not build");

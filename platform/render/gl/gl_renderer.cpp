@@ -36,6 +36,13 @@ GlRenderer::GlRenderer(GlProcLookup lookup, Log& log, GlRendererOptions options)
     }
     const auto* text = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
     driver_ = text ? text : "";
+    const bool software = driver_.find("llvmpipe") != std::string::npos ||
+                          driver_.find("softpipe") != std::string::npos;
+    if (software && options_.msaaSamples > 1 && !options_.msaaOnSoftware) {
+        // Four samples cost a software rasteriser about twice the frame time.
+        log_.write("render: multisampling off on " + driver_);
+        options_.msaaSamples = 0;
+    }
     resources_ = std::make_unique<GlResources>(gl_);
     fonts_ = std::make_unique<FontLibrary>(log_);
     scene_ = std::make_unique<GlScenePass>(gl_);

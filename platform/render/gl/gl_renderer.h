@@ -28,9 +28,10 @@ class GlScenePass;
 class GlOverlayPass;
 
 struct GlRendererOptions {
-    int msaaSamples = 4;        // 0 or 1: none
-    bool blitToWindow = false;  // copy each frame to framebuffer 0 (a window's back buffer)
-    int windowWidth = 0;        // the window's drawable size in pixels; 0: the frame's size
+    int msaaSamples = 4;          // 0 or 1: none
+    bool msaaOnSoftware = false;  // keep multisampling on a software rasteriser (slow there)
+    bool blitToWindow = false;    // copy each frame to framebuffer 0 (a window's back buffer)
+    int windowWidth = 0;          // the window's drawable size in pixels; 0: the frame's size
     int windowHeight = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -111,11 +113,13 @@ bool GlScenePass::build(Log& log) {
     return true;
 }
 
-void GlScenePass::append(const MeshRenderer& r, const Mat4& model,
-                         std::vector<std::uint32_t>& indices) {
-    static const Material kDefault;
+GlScenePass::MaterialKey GlScenePass::keyOf(const Material& m) {
+    return {m.color(), m.emission(), m.shininess, m.specular, m.rimLight, m.unlit, m.transparent};
+}
+
+void GlScenePass::transform(const MeshRenderer& r, const Mat4& model, const Material& m,
+                            std::vector<Vertex>& out) {
     const Mesh& mesh = *r.mesh;
-    const Material& m = r.sharedMaterial() ? *r.sharedMaterial() : kDefault;
     const Color mc = m.color(), e = m.emission();
     const float alpha = m.transparent ? mc.a : 1.0f;
     const Mat4 nm = normalMatrix(model);
@@ -123,7 +127,8 @@ void GlScenePass::append(const MeshRenderer& r, const Mat4& model,
     const std::uint8_t material[4] = {toByte(m.shininess), toByte(m.specular), toByte(m.rimLight),
                                       static_cast<std::uint8_t>(m.unlit ? 255 : 0)};
     const std::uint8_t emission[4] = {toByte(e.r * e.a), toByte(e.g * e.a), toByte(e.b * e.a), 0};
-    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    out.clear();
+    out.reserve(mesh.positions.size());
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         const Vec3 p = model.transformPoint(mesh.positions[i]);
         const Vec3 n = nm.transformVector(mesh.normals[i]).normalized();
@@ -135,13 +140,34 @@ void GlScenePass::append(const MeshRenderer& r, const Mat4& model,
         v.color[3] = toByte((m.transparent ? c.a : 1.0f) * alpha);
         std::copy(material, material + 4, v.material);
         std::copy(emission, emission + 4, v.emission);
-        vertices_.push_back(v);
+        out.push_back(v);
     }
+}
+
+void GlScenePass::append(const MeshRenderer& r, const Mat4& model,
+                         std::vector<std::uint32_t>& indices) {
+    static const Material kDefault;
+    const Material& m = r.sharedMaterial() ? *r.sharedMaterial() : kDefault;
+    const MaterialKey key = keyOf(m);
+    // Objects that did not move or change since the last frame reuse their world vertices.
+    Cached& c = cache_[&r];
+    if (c.mesh != r.mesh || c.meshVersion != r.mesh->version() || !(c.material == key) ||
+        std::memcmp(&c.model, &model, sizeof model) != 0) {
+        c.mesh = r.mesh;
+        c.meshVersion = r.mesh->version();
+        c.material = key;
+        c.model = model;
+        transform(r, model, m, c.vertices);
+    }
+    c.seenFrame = frame_;
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), c.vertices.begin(), c.vertices.end());
+    const std::vector<std::uint32_t>& src = r.mesh->indices;
     const bool flip = mirrored(model);
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        indices.push_back(base + mesh.indices[t]);
-        indices.push_back(base + mesh.indices[t + (flip ? 2 : 1)]);
-        indices.push_back(base + mesh.indices[t + (flip ? 1 : 2)]);
+    for (std::size_t t = 0; t + 2 < src.size(); t += 3) {
+        indices.push_back(base + src[t]);
+        indices.push_back(base + src[t + (flip ? 2 : 1)]);
+        indices.push_back(base + src[t + (flip ? 1 : 2)]);
     }
 }
 
@@ -171,6 +197,7 @@ void GlScenePass::collect(Engine& engine) {
     translucent_.clear();
     shadowVertices_.clear();
     shadowIndices_.clear();
+    ++frame_;
     for (MeshRenderer* r : engine.findComponents<MeshRenderer>()) {
         if (!r->isActiveAndEnabled() || !r->mesh || !r->mesh->valid()) continue;
         const Mat4 model = r->gameObject().localToWorld();
@@ -187,6 +214,8 @@ void GlScenePass::collect(Engine& engine) {
         }
         if (r->castsContactShadow) addShadow(*r, model);
     }
+    for (auto it = cache_.begin(); it != cache_.end();)
+        it = it->second.seenFrame == frame_ ? std::next(it) : cache_.erase(it);
 
     lightDir_.clear();
     lightColor_.clear();

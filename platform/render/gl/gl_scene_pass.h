@@ -8,6 +8,8 @@
 // shadows in one, and the translucent ones in as few as their order allows.
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/mat4.h"
@@ -20,6 +22,8 @@ namespace pl {
 class Camera;
 class Engine;
 class Log;
+class Material;
+class Mesh;
 class MeshRenderer;
 
 class GlScenePass {
@@ -61,6 +65,25 @@ class GlScenePass {
         std::size_t vboBytes = 0, iboBytes = 0;
     };
 
+    // What of a material ends up in the vertices.
+    struct MaterialKey {
+        Color color, emission;
+        float shininess = 0, specular = 0, rim = 0;
+        bool unlit = false, transparent = false;
+        bool operator==(const MaterialKey&) const = default;
+    };
+    // A renderer's world vertices as last built, with what they were built from.
+    struct Cached {
+        std::shared_ptr<Mesh> mesh;  // held, so its address is not reused while cached
+        std::uint64_t meshVersion = 0;
+        MaterialKey material;
+        Mat4 model;
+        std::vector<Vertex> vertices;
+        std::uint64_t seenFrame = 0;
+    };
+    static MaterialKey keyOf(const Material& m);
+    static void transform(const MeshRenderer& r, const Mat4& model, const Material& m,
+                          std::vector<Vertex>& out);
     void append(const MeshRenderer& r, const Mat4& model, std::vector<std::uint32_t>& indices);
     void addShadow(const MeshRenderer& r, const Mat4& model);
     void setFrameUniforms(const Camera& camera, const Mat4& viewProjection);
@@ -84,6 +107,9 @@ class GlScenePass {
     std::vector<std::uint32_t> sortedIndices_;
     std::vector<ShadowVertex> shadowVertices_;
     std::vector<std::uint32_t> shadowIndices_;
+
+    std::unordered_map<const MeshRenderer*, Cached> cache_;
+    std::uint64_t frame_ = 0;
 
     std::vector<float> lightDir_, lightColor_, pointPos_, pointColors_;
     int directional_ = 0, points_ = 0;

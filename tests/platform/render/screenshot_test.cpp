@@ -93,6 +93,30 @@ TEST_F(Screenshot, DisabledRendererAndHiddenObjectDrawNothing) {
     EXPECT_EQ(brightness(at(int(pb.x), int(pb.y))), 0);
 }
 
+TEST_F(Screenshot, MovedRecolouredAndEditedObjectsAreRedrawnAsTheyAreNow) {
+    Camera& cam = addCamera();
+    MeshRenderer& box = addMesh("box", makeBox({1, 1, 1}), Color(1, 0, 0), {-1, 0, 5});
+    const Vec3 a = cam.worldToScreenPoint({-1, 0, 5}), b = cam.worldToScreenPoint({1, 0, 5});
+    draw();
+    ASSERT_GT(at(int(a.x), int(a.y)).r, 100);
+    box.gameObject().setPosition({1, 0, 5});
+    draw();
+    EXPECT_EQ(brightness(at(int(a.x), int(a.y))), 0) << "gone from the old place";
+    EXPECT_GT(at(int(b.x), int(b.y)).r, 100);
+    box.material().setColor(Color(0, 1, 0));
+    draw();
+    EXPECT_GT(at(int(b.x), int(b.y)).g, 100);
+    EXPECT_LT(at(int(b.x), int(b.y)).r, 40);
+    box.material().unlit = true;  // a plain field, no setter
+    draw();
+    EXPECT_TRUE(near(at(int(b.x), int(b.y)), {0, 255, 0}, 3));
+    for (Color& c : box.mesh->colors)
+        c = Color(0, 0, 1);
+    box.mesh->markChanged();
+    draw();
+    EXPECT_TRUE(near(at(int(b.x), int(b.y)), {0, 0, 0}, 3)) << "blue vertices times green";
+}
+
 TEST_F(Screenshot, TextRendersInsideItsBoxOnly) {
     addCamera();
     OverlayText t;
