@@ -133,3 +133,14 @@ TEST_F(Burst, FadeTimeZeroEndsAtOnce) {
     EXPECT_FLOAT_EQ(wave->t, 0);
     EXPECT_TRUE(fx->activeSelf());
 }
+
+TEST_F(Burst, TheFadeCalledByNameRunsAloneWithoutShowingTheEffect) {
+    frames(1);
+    ASSERT_TRUE(wave->call("FadeLight"));
+    frames(3);
+    EXPECT_FLOAT_EQ(light->intensity, 4);
+    EXPECT_FALSE(fx->activeSelf());
+    EXPECT_FALSE(wave->activeShockwave);
+    ASSERT_TRUE(wave->call("launchShockwave"));
+    EXPECT_TRUE(fx->activeSelf());
+}
