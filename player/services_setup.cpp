@@ -54,10 +54,13 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
     engine.addSystemService(std::make_unique<pl::Audio>(engine, std::move(backend)));
 
     // File URLs only when an ad endpoint is itself a file base (the sample shipped in content/).
-    pl::HttpLimits httpLimits;
-    httpLimits.allowFile = pl::isFileUrl(settings.getString("adConfigHost")) ||
-                           pl::isFileUrl(settings.getString("adFeedHost"));
-    engine.addSystemService(std::make_unique<pl::HttpService>(engine.log(), httpLimits));
+    // A test may have registered a client with short time-outs of its own.
+    if (!engine.services().find<pl::HttpService>()) {
+        pl::HttpLimits httpLimits;
+        httpLimits.allowFile = pl::isFileUrl(settings.getString("adConfigHost")) ||
+                               pl::isFileUrl(settings.getString("adFeedHost"));
+        engine.addSystemService(std::make_unique<pl::HttpService>(engine.log(), httpLimits));
+    }
 
     // Who the app is, the device clock, links and permissions, as the ad components use them.
     if (!engine.services().find<pl::AppIdentity>())
