@@ -76,6 +76,13 @@ std::string resolveFeedLink(std::string_view feedUrl, std::string_view link) {
         return std::string(link);
     }
     if (link.empty() || link.find("..") != std::string_view::npos) return {};
+    if (link.front() == '/') {
+        // From the root of the feed's own server.
+        const auto scheme = feedUrl.find("://");
+        if (scheme == std::string_view::npos) return {};
+        const auto pathStart = feedUrl.find('/', scheme + 3);
+        return std::string(feedUrl.substr(0, pathStart)) + std::string(link);
+    }
     const auto slash = feedUrl.rfind('/');
     if (slash == std::string_view::npos) return {};
     return std::string(feedUrl.substr(0, slash + 1)) + std::string(link);
