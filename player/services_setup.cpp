@@ -5,9 +5,11 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/recording_backend.h"
 #include "platform/audio/sdl_mixer_backend.h"
+#include "platform/device/camera_feed.h"
 #include "platform/device/clock.h"
 #include "platform/device/files.h"
 #include "platform/device/folders.h"
+#include "platform/device/gyroscope.h"
 #include "platform/device/identity.h"
 #include "platform/device/links.h"
 #include "platform/device/permissions.h"
@@ -20,9 +22,11 @@
 #include "platform/render/renderer.h"
 #include "platform/sdk/admob_sdk.h"
 #include "platform/sdk/chartboost_sdk.h"
+#include "platform/sdk/share_sheet.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_events.h"
+#include "view/photo_files.h"
 
 namespace pellora {
 
@@ -78,6 +82,28 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
     }
     if (!engine.services().find<pl::PermissionService>())
         engine.services().add(std::make_unique<pl::PermissionService>(&engine.log()));
+
+    // The camera feed, the gyroscope, the share sheet and the photo writer of the view.
+    auto& feeds = engine.addSystemService(std::make_unique<pl::CameraFeedService>(
+        engine.log(), pl::parseCameraSetting(settings.getString("camera", "auto"), setup.headless,
+                                             engine.log())));
+    feeds.setPermissions(engine.services().find<pl::PermissionService>());
+    engine.addSystemService(std::make_unique<pl::Gyroscope>(
+        pl::makeGyroSource(settings.getString("gyroscope", "auto"), setup.headless, engine.log())));
+    if (setup.headless) {
+        pl::ShareResult shareResult = pl::ShareResult::Shared;
+        if (!pl::parseShareResult(settings.getString("shareResult", "Shared"), shareResult))
+            engine.log().write(
+                "share: shareResult must be Shared, NotShared or Unknown; using Shared");
+        engine.services().add<pl::ShareSheet>(
+            std::make_unique<pl::ScriptedShareSheet>(engine, shareResult));
+    } else {
+        auto dialog = std::make_unique<pl::DialogShareSheet>(engine);
+        pl::DialogShareSheet& sheet = *dialog;
+        engine.services().add<pl::ShareSheet>(std::move(dialog));
+        engine.addSystem(sheet);
+    }
+    engine.addSystemService(std::make_unique<PhotoWriter>(engine.log()));
 
     // The simulated ad networks; in headless runs a shown ad closes by itself.
     const pl::AdNetworkBehaviour adBehaviour =

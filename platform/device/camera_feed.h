@@ -115,7 +115,8 @@ struct CameraFeedConfig {
 CameraFeedConfig parseCameraSetting(std::string_view text, bool headless, Log& log);
 
 // What a scripted feed delivers: a drawn room of this size, turned and mirrored as given.
-// A width or height of 0 delivers no frame (a camera that has not started).
+// A width or height of 0 delivers no frame (a camera that has not started). Until the first
+// script a scripted feed shows the drawn room as the room source does.
 struct ScriptedCameraFrame {
     int width = 0;           // pixels
     int height = 0;          // pixels

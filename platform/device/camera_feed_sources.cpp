@@ -115,15 +115,17 @@ std::unique_ptr<CameraSource> makePictureSource(const std::string& path, Log& lo
     });
 }
 
-bool ScriptedCameraSource::start(int, int) {
+bool ScriptedCameraSource::start(int width, int height) {
     playing_ = true;
     delivered_ = -1;
+    room_.start(width, height);
     return true;
 }
 
 bool ScriptedCameraSource::takeFrame(CameraFrame& out) {
     if (!playing_ || delivered_ == script_->version) return false;
     delivered_ = script_->version;
+    if (script_->version == 0) return room_.takeFrame(out);  // nothing scripted yet
     const ScriptedCameraFrame& s = script_->frame;
     if (s.width <= 0 || s.height <= 0) return false;
     // The room, drawn so that the scripted size is the camera's own (turned) size.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/device/camera_feed.h"
+#include "platform/device/camera_feed_room.h"
 
 namespace pl {
 
@@ -47,11 +48,12 @@ std::unique_ptr<CameraSource> makeRoomSource();
 // when it cannot be read.
 std::unique_ptr<CameraSource> makePictureSource(const std::string& path, Log& log);
 
-// Delivers what the service's script says, whenever the script changes (and at start).
+// Delivers what the service's script says, whenever the script changes (and at start). Until
+// anything is scripted it delivers the drawn room, like the room source.
 class ScriptedCameraSource : public CameraSource {
   public:
     explicit ScriptedCameraSource(std::shared_ptr<const ScriptedCameraState> script)
-        : script_(std::move(script)) {}
+        : script_(std::move(script)), room_("room", drawRoomPicture) {}
 
     bool start(int, int) override;
     void stop() override { playing_ = false; }
@@ -60,6 +62,7 @@ class ScriptedCameraSource : public CameraSource {
 
   private:
     std::shared_ptr<const ScriptedCameraState> script_;
+    StillCameraSource room_;
     long delivered_ = -1;
     bool playing_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/device/gyroscope_gamepad.h"
 #include "platform/device/gyroscope_sources.h"
+#include "platform/device/gyroscope_view.h"
 
 namespace pl {
 
@@ -22,15 +23,25 @@ void Gyroscope::update(float dt) {
     attitude_ = enabled_ && source_->supported() ? source_->attitude() : Quat{};
 }
 
+namespace {
+// Headless runs hold the phone up, looking a little down at the floor ahead, so that pictures
+// of a run show the scene; tests script other attitudes.
+std::unique_ptr<GyroSource> heldUp() {
+    auto g = std::make_unique<ScriptedGyro>();
+    g->setAttitude(attitudeForView(viewFromYawPitch(0, -30)));
+    return g;
+}
+}  // namespace
+
 std::unique_ptr<GyroSource> makeGyroSource(std::string_view setting, bool headless, Log& log) {
-    if (setting == "scripted") return std::make_unique<ScriptedGyro>();
+    if (setting == "scripted") return heldUp();
     if (setting == "none") return std::make_unique<NoGyro>();
     if (setting == "mouse") return std::make_unique<MouseKeysGyro>();
     if (setting == "gamepad") return makeGamepadGyro(log, nullptr);
     if (setting != "auto" && !setting.empty())
         log.write("gyroscope: unknown gyroscope setting \"" + std::string(setting) +
                   "\"; using auto");
-    if (headless) return std::make_unique<ScriptedGyro>();
+    if (headless) return heldUp();
     return makeGamepadGyro(log, std::make_unique<MouseKeysGyro>());
 }
 

@@ -78,7 +78,8 @@ class Gyroscope : public EngineSystem {
 
 // The source named by the setting "gyroscope": "auto" (headless: "scripted"; with a window: a
 // gamepad's gyro when one is plugged in, else mouse and keys), "gamepad", "mouse", "scripted"
-// or "none". Anything else is logged and read as "auto".
+// or "none". Anything else is logged and read as "auto". The scripted source starts with the
+// phone held up, facing +z and looking 30 degrees down.
 std::unique_ptr<GyroSource> makeGyroSource(std::string_view setting, bool headless, Log& log);
 
 }  // namespace pl

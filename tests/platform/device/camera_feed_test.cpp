@@ -132,7 +132,13 @@ TEST_F(FeedTest, ScriptedFramesFollowTheScript) {
     auto feed = service.create(1080, 2340);
     feed->play();
     service.update();
-    EXPECT_EQ(feed->width(), CameraFeed::kIdleSize) << "an empty script delivers nothing";
+    EXPECT_EQ(feed->width(), 1280) << "the room until something is scripted";
+    EXPECT_EQ(feed->height(), 591);
+
+    service.script({0, 0, 90, false});
+    service.update();
+    EXPECT_EQ(feed->width(), 1280) << "an empty script delivers nothing new";
+    const long before = feed->framesReceived();
 
     service.script({1280, 720, 90, false});
     service.update();
@@ -148,7 +154,7 @@ TEST_F(FeedTest, ScriptedFramesFollowTheScript) {
     EXPECT_EQ(feed->width(), 320);
     EXPECT_EQ(feed->rotationAngle(), 0);
     EXPECT_TRUE(feed->verticallyMirrored());
-    EXPECT_EQ(feed->framesReceived(), 2);
+    EXPECT_EQ(feed->framesReceived(), before + 2);
 }
 
 TEST_F(FeedTest, APictureFileIsShownTurnedAndAMissingOneFallsBackToTheRoom) {

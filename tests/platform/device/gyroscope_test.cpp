@@ -171,6 +171,11 @@ TEST(GyroscopeService, TheSettingNamesTheSource) {
     EXPECT_FALSE(makeGyroSource("none", false, log)->supported());
     EXPECT_EQ(makeGyroSource("compass", true, log)->describe(), "scripted");
     EXPECT_TRUE(logs.has("gyroscope: unknown gyroscope setting \"compass\"; using auto"));
+    // The scripted phone starts held up, looking 30 degrees down at the floor ahead.
+    auto held = makeGyroSource("scripted", true, log);
+    const Vec3 look = lookOf(held->attitude());
+    EXPECT_NEAR(look.y, -0.5f, 1e-4f);
+    EXPECT_NEAR(yawOf(look), 0, 1e-3f);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// The follow view of the play screen: a second camera chasing the creature on the plane from
+// behind and above (CameraFollowController), switched on and off by a button on the game panel.
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "scenes/play_screen_names.h"
+#include "scenes/play_widgets.h"
+#include "view/CameraFollowController.h"
+#include "view/FollowViewSwitch.h"
+
+namespace pellora::view_scene {
+
+void buildFollowView(pl::Engine& e, pl::GameObject& controls, pl::GameObject* plane) {
+    using namespace play;
+    // Drawn after the view camera and over it, on a sky of its own.
+    pl::GameObject& followObj = e.createObject("FollowCamera");
+    auto& cam = followObj.addComponent<pl::Camera>();
+    cam.depth = 1;
+    cam.background = pl::Color(0.62f, 0.80f, 0.96f, 1);
+    auto& follow = followObj.addComponent<CameraFollowController>();
+    follow.offset = {0, 2, -5};  // above and behind, in the creature's own frame
+    followObj.setActive(false);
+
+    pl::Button& button = uiButton(e, "FollowButton", controls, at(1, 1, {-110, -90}, {180, 120}),
+                                  "Follow", colors::kButtonAlt);
+    auto& toggle = button.gameObject().addComponent<FollowViewSwitch>();
+    toggle.followCamera = &followObj;
+    toggle.selectplane = plane;
+    bindClick(button, button.gameObject(), "FollowViewSwitch.Toggle");
+}
+
+}  // namespace pellora::view_scene

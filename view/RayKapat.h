@@ -1,0 +1,25 @@
+#pragma once
+// Sits on a control of the play screen: while the pointer is over the control, the active
+// creature's tap-to-move is switched off, so touching the control does not also send the
+// creature to the touched spot.
+
+#include "platform/core/component.h"
+#include "platform/ui/pointer_events.h"
+
+namespace pellora {
+
+class RayKapat : public pl::ComponentOf<RayKapat>,
+                 public pl::PointerEnterHandler,
+                 public pl::PointerExitHandler {
+  public:
+    pl::Ref<pl::GameObject> selectplane;  // carries the SelectPlanePlacer
+
+    // "Ray Kapat": the creature's ray off.
+    void onPointerEnter(const pl::PointerEvent& e) override;
+    // "Ray Aç": the creature's ray on again.
+    void onPointerExit(const pl::PointerEvent& e) override;
+
+    void remapRefs(const pl::RefRemap& remap) override { remap(selectplane); }
+};
+
+}  // namespace pellora

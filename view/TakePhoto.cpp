@@ -1,0 +1,141 @@
+#include "view/TakePhoto.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/device/folders.h"
+#include "platform/render/render_system.h"
+#include "platform/sdk/share_sheet.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "view/photo_files.h"
+
+namespace pellora {
+
+namespace {
+constexpr const char* kSharedFileName = "shared img.png";
+}
+
+void TakePhoto::onFirstEnabled() {
+    bant = engine().findWithTag("bannerCanvas");
+}
+
+void TakePhoto::hide(const Obj& o) {
+    if (!o || !o->activeSelf()) return;
+    o->setActive(false);
+    if (std::find(hidden_.begin(), hidden_.end(), o) == hidden_.end()) hidden_.push_back(o);
+}
+
+void TakePhoto::setButtonFace(bool on) {
+    if (!takephotobtn) return;
+    auto* image = takephotobtn->getComponent<pl::Image>();
+    pl::GameObject* first = takephotobtn->child(0);
+    auto* text = first ? first->getComponent<pl::Text>() : nullptr;
+    if (!on) {
+        if (faceOff_) return;  // a second press while dark: keep what the first one saw
+        imageWasOn_ = image && image->enabled();
+        textWasOn_ = text && text->enabled();
+        if (image) image->setEnabled(false);
+        if (text) text->setEnabled(false);
+        faceOff_ = true;
+        return;
+    }
+    if (!faceOff_) return;
+    if (image && imageWasOn_) image->setEnabled(true);
+    if (text && textWasOn_) text->setEnabled(true);
+    faceOff_ = false;
+}
+
+void TakePhoto::TakePhotoFunc() {
+    // 1. The shutter.
+    if (audiophototake)
+        if (auto* shutter = audiophototake->getComponent<pl::AudioSource>()) shutter->play();
+    // 2. The slider, then the back control.
+    hide(slider);
+    hide(back);
+    // 3. The button's own face.
+    setButtonFace(false);
+    // 4. The banner and the controls.
+    for (const Obj* o : {&bant, &joystick, &buyutobj, &kucultobj, &altAcilirPanel, &puanPanelObj})
+        hide(*o);
+    // 5. Back in a second.
+    invoke("Actived", 1);
+    // 6. The capture, at the end of this frame.
+    startRoutine(TakeScreenshotAndShare());
+}
+
+void TakePhoto::Actived() {
+    // Shown again in the order of the press: slider, back, banner, then the controls.
+    for (const Obj* o : {&slider, &back, &bant}) {
+        auto it = std::find(hidden_.begin(), hidden_.end(), *o);
+        if (it == hidden_.end()) continue;
+        if (*it) (*it)->setActive(true);
+        hidden_.erase(it);
+    }
+    setButtonFace(true);
+    for (const Obj& o : hidden_)
+        if (o) o->setActive(true);
+    hidden_.clear();
+}
+
+pl::Routine TakePhoto::TakeScreenshotAndShare() {
+    // 1. The frame is drawn without the controls.
+    co_await pl::end_of_frame();
+
+    pl::Engine& e = engine();
+    auto* render = e.services().find<pl::RenderSystem>();
+    const auto* folders = e.services().find<pl::Folders>();
+    if (!render || !folders) {
+        log("view: no renderer or folders; the photo is not taken");
+        co_return;
+    }
+    // 2. The whole screen as 24-bit RGB.
+    const int w = e.screen().width, h = e.screen().height;
+    pl::Picture shot = render->renderer().readPixels(0, 0, w, h, pl::PixelFormat::RGB);
+
+    // 3. Saved in the cache folder, replacing the last photo; 4. then shared.
+    const std::string path = folders->cache + "/" + kSharedFileName;
+    pl::Engine* engine = &e;
+    writePhoto(e, std::move(shot), path, [engine, path](bool ok) {
+        if (!ok) return;  // logged by writePhoto; there is nothing to share
+        auto* sheet = engine->services().find<pl::ShareSheet>();
+        if (!sheet) {
+            engine->log().write("view: no share sheet; the photo stays in " + path);
+            return;
+        }
+        pl::Log* log = &engine->log();
+        pl::ShareRequest(*sheet)
+            .addFile(path)
+            .setSubject("Subject goes here")
+            .setText("Pellora 3D")
+            .setCallback([log](pl::ShareResult result, const std::string& app) {
+                log->write("Share result: " + std::string(pl::shareResultName(result)) +
+                           ", selected app: " + app);
+            })
+            .share();
+    });
+}
+
+const pl::OperationTable& TakePhoto::operations() const {
+    static const pl::OperationTable table{
+        pl::op("TakePhotoFunc", &TakePhoto::TakePhotoFunc),
+        pl::op("Actived", &TakePhoto::Actived),
+        {"TakeScreenshotAndShare", pl::ParamType::None,
+         [](pl::Component& c, const pl::Value&) {
+             auto& self = static_cast<TakePhoto&>(c);
+             self.startRoutine(self.TakeScreenshotAndShare());
+         }},
+    };
+    return table;
+}
+
+void TakePhoto::remapRefs(const pl::RefRemap& remap) {
+    for (Obj* o : {&back, &slider, &takephotobtn, &bant, &audiophototake, &joystick, &buyutobj,
+                   &kucultobj, &altAcilirPanel, &puanPanelObj})
+        remap(*o);
+    for (Obj& o : hidden_)
+        remap(o);
+}
+
+}  // namespace pellora
