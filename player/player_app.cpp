@@ -7,6 +7,8 @@
 #include "platform/core/settings.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/window_host.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/ui/ui_overlay.h"
 #include "player/scenario.h"
 #include "player/scenario_runner.h"
 #include "player/services_setup.h"
@@ -75,6 +77,8 @@ int runPlayer(const Options& options) {
         ho.useGl = !options.tour.empty() || hasScreenshots(scenario);
         headlessHost = std::make_unique<pl::HeadlessHost>(engine, ho);
         headlessHost->start();
+        if (pl::GlRenderer* gl = headlessHost->glRenderer())
+            gl->setOverlaySource(pl::fillUiOverlay);
     } else {
         pl::WindowOptions wo;
         if (options.screenWidth > 0) wo.width = options.screenWidth;
@@ -84,6 +88,7 @@ int runPlayer(const Options& options) {
             std::fprintf(stderr, "pellora: cannot open a window (see the log); try --headless\n");
             return 1;
         }
+        if (pl::GlRenderer* gl = windowHost->glRenderer()) gl->setOverlaySource(pl::fillUiOverlay);
     }
 
     registerBuildList(engine);
