@@ -6,6 +6,22 @@
 
 namespace pellora {
 
+namespace {
+
+// The first object tagged `tag`, hidden ones included: the music object is looked up again
+// after it was hidden to stop the music.
+pl::GameObject* findTagged(const pl::Engine& engine, std::string_view tag) {
+    if (pl::GameObject* shown = engine.findWithTag(tag)) return shown;
+    pl::GameObject* found = nullptr;
+    engine.forEachObject([&](pl::GameObject& o) {
+        if (o.tag() == tag) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+}  // namespace
+
 void AudioManager::SoundControl() {
     PB = engine().findWithTag("pausebutton");
     std::shared_ptr<pl::Texture> icon;
@@ -39,7 +55,7 @@ void AudioManager::AudioOffNow() {
 
 void AudioManager::ReplayMusic() {
     PB = engine().findWithTag("pausebutton");
-    MusicObject = engine().findWithTag("musicobject");
+    MusicObject = findTagged(engine(), "musicobject");
     if (pl::GameObject* music = MusicObject.get()) {
         music->setActive(false);
         music->setActive(true);
@@ -48,7 +64,7 @@ void AudioManager::ReplayMusic() {
 }
 
 void AudioManager::StageMusicOff() {
-    MusicObject = engine().findWithTag("musicobject");
+    MusicObject = findTagged(engine(), "musicobject");
     if (pl::GameObject* music = MusicObject.get()) music->setActive(false);
 }
 
