@@ -237,21 +237,16 @@ TEST(MobileAdsTest, AppStateNotifierReportsTheStateAtOnceAndEveryChange) {
 TEST(MobileAdsTest, InitialisationAndTheMainThreadQueueRunOnLaterFrames) {
     SdkWorld w;
     auto& ads = w.engine.addSystemService(std::make_unique<MobileAds>(w.engine, quick()));
-    int queued = 0;
-    bool initialised = false;
+    std::int64_t initFrame = -1, queuedFrame = -1;
     ads.initialize([&](const InitializationStatus&) {
-        initialised = true;
-        ads.runOnMainThread([&] { ++queued; });
+        initFrame = w.engine.time().frameCount();
+        ads.runOnMainThread([&] { queuedFrame = w.engine.time().frameCount(); });
     });
     EXPECT_FALSE(ads.initialized());
-    w.frames(8);
-    ASSERT_TRUE(initialised);
+    w.frames(12);
+    ASSERT_GE(initFrame, 0);
     EXPECT_TRUE(ads.initialized());
-    const std::int64_t frame = w.engine.time().frameCount();
-    while (queued == 0 && w.engine.time().frameCount() < frame + 5)
-        w.frames(1);
-    EXPECT_EQ(queued, 1);
-    EXPECT_GE(w.engine.time().frameCount(), frame + 1) << "queued for the next frame";
+    EXPECT_EQ(queuedFrame, initFrame + 1) << "queued for the next frame";
 }
 
 }  // namespace
