@@ -48,7 +48,7 @@ void buildAdCanvases(pl::Engine& e, AppManager& app) {
     // close control and the link control as its two children. One canvas unit is one pixel and
     // every rectangle is anchored at a point, so the fitted sizes are screen pixels.
     pl::Canvas& ac = pl::createCanvas(e, "AdsCanvas");
-    ac.sortingOrder = 800;
+    ac.sortingOrder = 950;  // over the first-opening screen, under the loading canvas
     pl::GameObject& ads = ac.gameObject();
     pl::Image& back =
         uiImage(e, "AdsBackground", ads, fill(), pl::Color(0.05f, 0.05f, 0.12f, 0.92f));
