@@ -11,7 +11,6 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/services.h"
-#include "platform/core/settings.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "scenes/play_screen.h"
@@ -72,11 +71,8 @@ void buildCreature(PlayScreen& s, const CreatureEntry& c) {
 
 const CreatureCatalogue& playCatalogue(pl::Engine& engine) {
     if (auto* cat = engine.services().find<CreatureCatalogue>()) return *cat;
-    std::string path = defaultCataloguePath();
-    if (auto* settings = engine.services().find<pl::Settings>())
-        path = settings->getString("creatureCatalogue", path);
     return engine.services().add(
-        std::make_unique<CreatureCatalogue>(loadCatalogue(path, engine.log())));
+        std::make_unique<CreatureCatalogue>(loadCatalogue(defaultCataloguePath(), engine.log())));
 }
 
 void buildPlayCreatures(PlayScreen& s) {

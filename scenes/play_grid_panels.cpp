@@ -2,9 +2,10 @@
 // unlock panel.
 //
 // Grid button layout, relied on by the placement plane and the points: child 0 "Picture" (the
-// creature's picture), child 1 "Lock" (the lock overlay: shown means locked; every overlay is
-// shown at load and the stored lock strings hide them), whose child 0 "PriceTag" has a child 0
-// "Price" with the price text; child 2 "Name". The panel's child 0's child 0 is the grid.
+// creature's picture), child 1 "AnimalLock<k>" / "FishLock<k>" (the lock overlay: shown means
+// locked; every overlay is shown at load and the stored lock strings hide them), whose child 0
+// "PriceTag" has a child 0 "AnimalPrice<k>" / "FishPrice<k>" with the price text; child 2
+// "Name". The panel's child 0's child 0 is the grid.
 
 #include <string>
 
@@ -72,12 +73,15 @@ void gridButton(PlayScreen& s, const GridKind& kind, pl::GameObject& grid, int k
     pl::GameObject& o = b.gameObject();
     bindClick(b, *s.plane, kind.opener, kind.animal ? c.index : k);
     uiImage(e, "Picture", o, fill(14), c.colors.primary).raycastTarget = false;
-    pl::Image& lock = uiImage(e, "Lock", o, fill(), colors::kLock);
+    pl::Image& lock =
+        uiImage(e, kind.prefix + std::string("Lock") + std::to_string(k), o, fill(), colors::kLock);
     lock.raycastTarget = false;
     pl::Image& tag = uiImage(e, "PriceTag", lock.gameObject(),
                              at(0.5f, 0, {0, 34}, {kind.cell - 24, 52}), colors::kCoin);
     tag.raycastTarget = false;
-    uiText(e, "Price", tag.gameObject(), std::to_string(c.price), 34).color = colors::kDarkText;
+    uiText(e, kind.prefix + std::string("Price") + std::to_string(k), tag.gameObject(),
+           std::to_string(c.price), 34)
+        .color = colors::kDarkText;
     pl::Text& name = uiText(e, "Name", o, c.name, 24, at(0.5f, 1, {0, -22}, {kind.cell - 8, 40}));
     name.color = colors::kDarkText;
     name.bestFit = true;

@@ -87,8 +87,8 @@ inline constexpr const char* kPendingPoints = "PendingPoints";
 inline constexpr const char* kGetCoinButton = "GetCoinButton";
 inline constexpr const char* kGetCoinX2Button = "GetCoinX2Button";
 // Grid panels: buttons "AnimalButton0".."AnimalButton38" and "FishButton0".."FishButton47";
-// each with child 0 "Picture", child 1 "Lock" (its child 0 "PriceTag" holds the "Price" text)
-// and child 2 "Name".
+// each with child 0 "Picture", child 1 the lock overlay "AnimalLock<k>" / "FishLock<k>" (its
+// child 0 "PriceTag" holds the text "AnimalPrice<k>" / "FishPrice<k>") and child 2 "Name".
 inline constexpr const char* kAnimalGrid = "AnimalGrid";
 inline constexpr const char* kFishGrid = "FishGrid";
 inline constexpr const char* kAnimalButtonPrefix = "AnimalButton";
