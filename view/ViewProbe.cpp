@@ -11,8 +11,10 @@
 #include "platform/device/folders.h"
 #include "platform/device/gyroscope.h"
 #include "platform/device/gyroscope_sources.h"
+#include "platform/input/input.h"
 #include "platform/ui/aspect_ratio_fitter.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_events.h"
 #include "view/VirtualJoystick.h"
 
 namespace pellora {
@@ -120,7 +122,7 @@ void ViewProbe::Check(std::string spec) {
         ok = near(have, want);
     }
     if (ok)
-        log("probe: ok " + label);
+        log("probe: ok " + spec);
     else
         log("probe: FAILED " + label + ": have " + list(have) + ", want " + list(want));
 }
@@ -187,10 +189,53 @@ void ViewProbe::PhotoFile(std::string name) {
         " colour type " + std::to_string(colour) + " bit depth " + std::to_string(depth));
 }
 
+void ViewProbe::TouchAt(std::string spec) {
+    const std::vector<std::string> w = words(spec);
+    std::vector<float> at;
+    int id = 0;
+    auto* input = engine().services().find<pl::Input>();
+    if (!input || w.size() < 5 || !pl::parseInt(w[w.size() - 4], id) ||
+        !numbers(w, w.size() - 2, at)) {
+        log("probe: cannot touch with \"" + spec + "\"");
+        return;
+    }
+    const std::string& phase = w[w.size() - 3];
+    std::string name;
+    for (std::size_t i = 0; i + 4 < w.size(); ++i)
+        name += (name.empty() ? "" : " ") + w[i];
+    pl::GameObject* o = engine().findAny(name);
+    auto* rect = o ? o->getComponent<pl::RectTransform>() : nullptr;
+    if (!rect || (phase != "down" && phase != "move" && phase != "up")) {
+        log("probe: cannot touch with \"" + spec + "\"");
+        return;
+    }
+    // Corners: lower left, upper left, upper right, lower right, on the screen.
+    const auto c = rect->screenCorners();
+    const pl::Vec2 centre = (c[0] + c[2]) * 0.5f;
+    const pl::Vec2 across = (c[3] - c[0]), up = (c[1] - c[0]);
+    const pl::Vec2 p = centre + across * at[0] + up * at[1];
+    const pl::TouchPhase touch = phase == "down"   ? pl::TouchPhase::Began
+                                 : phase == "move" ? pl::TouchPhase::Moved
+                                                   : pl::TouchPhase::Ended;
+    input->feedTouch(id, touch, p.x, p.y);
+}
+
+void ViewProbe::HitAt(std::string name) {
+    pl::GameObject* o = engine().findAny(name);
+    pl::Vec2 centre;
+    if (!o || !pl::UiEvents::screenCentreOf(*o, centre)) {
+        log("probe: " + name + " is not on the screen");
+        return;
+    }
+    pl::GameObject* hit = pl::UiEvents::raycast(engine(), centre);
+    log("probe: the pointer at " + name + " hits " + (hit ? hit->name() : std::string("nothing")));
+}
+
 const pl::OperationTable& ViewProbe::operations() const {
     static const pl::OperationTable table{
-        pl::op("Check", &ViewProbe::Check), pl::op("Feed", &ViewProbe::Feed),
-        pl::op("Attitude", &ViewProbe::Attitude), pl::op("PhotoFile", &ViewProbe::PhotoFile)};
+        pl::op("Check", &ViewProbe::Check),       pl::op("Feed", &ViewProbe::Feed),
+        pl::op("Attitude", &ViewProbe::Attitude), pl::op("PhotoFile", &ViewProbe::PhotoFile),
+        pl::op("TouchAt", &ViewProbe::TouchAt),   pl::op("HitAt", &ViewProbe::HitAt)};
     return table;
 }
 

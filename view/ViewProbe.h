@@ -3,7 +3,7 @@
 // stand-ins of headless runs, reporting in log lines that a scenario expects.
 //
 //   call @ViewProbe ViewProbe.Check "euler CameraImage -180 180 90"
-//   expect-log "probe: ok euler CameraImage"
+//   expect-log "probe: ok euler CameraImage -180 180 90"
 //
 // Check kinds (the numbers come last, the object's name before them may hold spaces):
 //   euler NAME X Y Z      the local rotation equals the one of these Euler angles
@@ -13,13 +13,20 @@
 //   stick NAME X Y Z      the VirtualJoystick's inputVector
 //   knob NAME X Y         the VirtualJoystick's knob position
 //   active NAME 1|0       the object acts (shown with all its ancestors)
-// A match logs "probe: ok KIND NAME"; a mismatch "probe: FAILED KIND NAME: have ..., want ...".
+// A match logs "probe: ok " and the check as given; a mismatch "probe: FAILED KIND NAME: have
+// ..., want ...".
 //
 // Scripting (headless stand-ins only):
 //   Feed "W H ROTATION mirrored|plain"  what the scripted camera feed delivers
 //   Attitude "X Y Z W"                  the scripted gyroscope's attitude
 //   PhotoFile "NAME"                    reads a PNG in the cache folder (or a path) and logs
 //                                       "probe: photo NAME WxH colour type T bit depth B"
+// Touching (through the input service, like the scenario's touch):
+//   TouchAt "NAME ID down|move|up FX FY"  finger ID at the centre of UI object NAME moved by FX
+//                                         of its width and FY of its height along its own
+//                                         axes (0.5 0 is its right edge, turned with it)
+//   HitAt "NAME"  logs "probe: the pointer at NAME hits OTHER": the widget a touch at NAME's
+//                 centre would reach
 
 #include <string>
 
@@ -33,6 +40,8 @@ class ViewProbe : public pl::ComponentOf<ViewProbe> {
     void Feed(std::string spec);
     void Attitude(std::string spec);
     void PhotoFile(std::string name);
+    void TouchAt(std::string spec);
+    void HitAt(std::string name);
 
     const pl::OperationTable& operations() const override;
 };
