@@ -1,5 +1,6 @@
 #include "platform/render/mesh_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/scalar.h"
@@ -72,11 +73,24 @@ Mesh makeSphere(float radius, int rings, int segments, Color color) {
     return m;
 }
 
-Mesh makePlane(float width, float depth, Color color) {
+Mesh makePlane(float width, float depth, Color color, int subdivisions) {
     Mesh m;
     m.name = "plane";
-    const float w = width * 0.5f, d = depth * 0.5f;
-    addQuad(m, {-w, 0, -d}, {-w, 0, d}, {w, 0, d}, {w, 0, -d}, color);
+    const int n = std::clamp(subdivisions, 1, 256);
+    for (int zi = 0; zi <= n; ++zi)
+        for (int xi = 0; xi <= n; ++xi) {
+            m.positions.push_back({(static_cast<float>(xi) / n - 0.5f) * width, 0,
+                                   (static_cast<float>(zi) / n - 0.5f) * depth});
+            m.normals.push_back(Vec3::up());
+            m.colors.push_back(color);
+        }
+    const auto row = static_cast<std::uint32_t>(n + 1);
+    for (int zi = 0; zi < n; ++zi)
+        for (int xi = 0; xi < n; ++xi) {
+            const std::uint32_t a = zi * row + xi, b = a + 1, c = a + row, d = c + 1;
+            for (std::uint32_t i : {a, c, d, a, d, b})
+                m.indices.push_back(i);
+        }
     m.markChanged();
     return m;
 }

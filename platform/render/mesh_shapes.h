@@ -12,8 +12,10 @@ namespace pl {
 Mesh makeBox(Vec3 size, Color color = Color::white());
 // A UV sphere of `radius` with `rings` bands and `segments` slices, smooth-shaded.
 Mesh makeSphere(float radius, int rings = 12, int segments = 16, Color color = Color::white());
-// A flat rectangle in the x-z plane facing up, `width` along x and `depth` along z.
-Mesh makePlane(float width, float depth, Color color = Color::white());
+// A flat rectangle in the x-z plane facing up, `width` along x and `depth` along z, cut into
+// `subdivisions` x `subdivisions` cells (lighting is worked out at the vertices, so a floor that
+// a flash should light from its middle needs a few).
+Mesh makePlane(float width, float depth, Color color = Color::white(), int subdivisions = 1);
 // A flat disc in the x-z plane facing up; the rim colour fades to `rim` (e.g. transparent).
 Mesh makeDisc(float radius, int segments, Color centre, Color rim);
 // A ring in the x-z plane facing up, between `inner` and `outer` radius.

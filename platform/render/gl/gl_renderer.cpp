@@ -105,37 +105,51 @@ void GlRenderer::renderFrame(Engine& engine) {
     height_ = h;
     if (++frames_ % 120 == 0) resources_->collect();
 
-    overlayFrame_.clear();
-    if (overlaySource_) overlaySource_(engine, overlayFrame_);
-    prepareOverlays();  // uploads before the first draw of the frame
-    scene_->collect(engine);
-
-    // Off-screen cameras first: they draw only into their own targets.
-    for (Camera* c : engine.findComponents<Camera>())
-        if (c->isActiveAndEnabled() && c->targetTexture)
-            if (GlFramebuffer* fb = resources_->target(c->targetTexture)) drawCamera(*c, *fb);
-
+    // The work is ordered so the rasteriser's threads are busy while this thread prepares what
+    // comes next: clear, then build the interface; draw the background, then gather the scene.
     const GLuint fbo = drawTarget_.fbo ? drawTarget_.fbo : resolveTarget_.fbo;
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl_.Viewport(0, 0, w, h);
-    gl_.DepthMask(GL_TRUE);
-    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const std::vector<Camera*> cams = screenCameras(engine);
+    auto bindFrame = [&] {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl_.Viewport(0, 0, w, h);
+        gl_.DepthMask(GL_TRUE);
+        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    };
+    bindFrame();
     Color clear = Color::black();
     if (!cams.empty() && cams.front()->clearColor) clear = cams.front()->background;
     gl_.ClearColor(clear.r, clear.g, clear.b, 1);
     gl_.ClearDepth(1);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl_.Flush();
 
+    overlayFrame_.clear();
+    if (overlaySource_) overlaySource_(engine, overlayFrame_);
+    prepareOverlays();  // uploads before this frame's first picture is drawn
+    bindFrame();
     drawOverlays(true);
+    gl_.Flush();
+
+    scene_->collect(engine);
+    // Off-screen cameras draw only into their own targets.
+    bool drewOffscreen = false;
+    for (Camera* c : engine.findComponents<Camera>())
+        if (c->isActiveAndEnabled() && c->targetTexture)
+            if (GlFramebuffer* fb = resources_->target(c->targetTexture)) {
+                drawCamera(*c, *fb);
+                drewOffscreen = true;
+            }
+    if (drewOffscreen) bindFrame();
     for (std::size_t i = 0; i < cams.size(); ++i) {
         const Camera& c = *cams[i];
-        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-        if (i > 0 && c.clearColor) {
-            gl_.ClearColor(c.background.r, c.background.g, c.background.b, 1);
-            bits |= GL_COLOR_BUFFER_BIT;
+        if (i > 0) {  // the first camera's clear opened the frame
+            GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+            if (c.clearColor) {
+                gl_.ClearColor(c.background.r, c.background.g, c.background.b, 1);
+                bits |= GL_COLOR_BUFFER_BIT;
+            }
+            gl_.Clear(bits);
         }
-        gl_.Clear(bits);
         scene_->draw(c, w, h);
     }
     drawOverlays(false);

@@ -77,24 +77,28 @@ GlScenePass::~GlScenePass() {
     }
 }
 
-bool GlScenePass::build(Log& log) {
-    if (!meshProgram_.build(gl_, log, "mesh", shaders::kMeshVertex, shaders::kMeshFragment,
-                            {"aPosition", "aNormal", "aColor", "aMaterial", "aEmission"}))
+bool GlScenePass::MeshProgram::build(const GlFunctions& gl, Log& log) {
+    if (!program.build(gl, log, "mesh", shaders::kMeshVertex, shaders::kMeshFragment,
+                       {"aPosition", "aNormal", "aColor", "aMaterial", "aEmission"}))
         return false;
+    viewProjection = program.uniform("uViewProjection");
+    cameraPosition = program.uniform("uCameraPosition");
+    sky = program.uniform("uSky");
+    ground = program.uniform("uGround");
+    dirCount = program.uniform("uDirectionalCount");
+    dirDir = program.uniform("uDirectionalDir");
+    dirColor = program.uniform("uDirectionalColor");
+    pointCount = program.uniform("uPointCount");
+    pointPosRange = program.uniform("uPointPosRange");
+    pointColor = program.uniform("uPointColor");
+    return true;
+}
+
+bool GlScenePass::build(Log& log) {
+    if (!mesh_.build(gl_, log)) return false;
     if (!shadowProgram_.build(gl_, log, "shadow", shaders::kShadowVertex, shaders::kShadowFragment,
                               {"aPosition", "aLocal"}))
         return false;
-    GlProgram& p = meshProgram_;
-    viewProjection_ = p.uniform("uViewProjection");
-    cameraPosition_ = p.uniform("uCameraPosition");
-    sky_ = p.uniform("uSky");
-    ground_ = p.uniform("uGround");
-    dirCount_ = p.uniform("uDirectionalCount");
-    dirDir_ = p.uniform("uDirectionalDir");
-    dirColor_ = p.uniform("uDirectionalColor");
-    pointCount_ = p.uniform("uPointCount");
-    pointPosRange_ = p.uniform("uPointPosRange");
-    pointColor_ = p.uniform("uPointColor");
     shadowViewProjection_ = shadowProgram_.uniform("uViewProjection");
     shadowStrength_ = shadowProgram_.uniform("uStrength");
 
@@ -191,10 +195,8 @@ void GlScenePass::collect(Engine& engine) {
     const RenderSettings* s = engine.services().find<RenderSettings>();
     settings_ = s ? *s : RenderSettings{};
     vertices_.clear();
-    culled_.indices.clear();
-    twoSided_.indices.clear();
-    translucentIndices_.clear();
-    translucent_.clear();
+    partIndices_.clear();
+    parts_.clear();
     shadowVertices_.clear();
     shadowIndices_.clear();
     ++frame_;
@@ -202,16 +204,15 @@ void GlScenePass::collect(Engine& engine) {
         if (!r->isActiveAndEnabled() || !r->mesh || !r->mesh->valid()) continue;
         const Mat4 model = r->gameObject().localToWorld();
         const auto& mat = r->sharedMaterial();
-        const bool doubleSided = mat && mat->doubleSided;
-        if (mat && mat->transparent) {
-            const auto first = static_cast<std::uint32_t>(translucentIndices_.size());
-            append(*r, model, translucentIndices_);
-            const auto count = static_cast<std::uint32_t>(translucentIndices_.size()) - first;
-            translucent_.push_back({first, count, model.transformPoint(r->mesh->bounds().center),
-                                    doubleSided, mat->depthWrite});
-        } else {
-            append(*r, model, doubleSided ? twoSided_.indices : culled_.indices);
-        }
+        Part part;
+        part.firstIndex = static_cast<std::uint32_t>(partIndices_.size());
+        append(*r, model, partIndices_);
+        part.indexCount = static_cast<std::uint32_t>(partIndices_.size()) - part.firstIndex;
+        part.centre = model.transformPoint(r->mesh->bounds().center);
+        part.doubleSided = mat && mat->doubleSided;
+        part.translucent = mat && mat->transparent;
+        part.depthWrite = !mat || mat->depthWrite;
+        parts_.push_back(part);
         if (r->castsContactShadow) addShadow(*r, model);
     }
     for (auto it = cache_.begin(); it != cache_.end();)
@@ -262,22 +263,23 @@ void GlScenePass::upload(StreamBuffer& b, const void* vertices, std::size_t vert
     gl_.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices);
 }
 
-void GlScenePass::setFrameUniforms(const Camera& camera, const Mat4& viewProjection) {
-    meshProgram_.use();
-    gl_.UniformMatrix4fv(viewProjection_, 1, GL_FALSE, viewProjection.data());
+void GlScenePass::setFrameUniforms(MeshProgram& p, const Camera& camera,
+                                   const Mat4& viewProjection) {
+    p.program.use();
+    gl_.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.data());
     const Vec3 eye = camera.gameObject().position();
-    gl_.Uniform3f(cameraPosition_, eye.x, eye.y, eye.z);
+    gl_.Uniform3f(p.cameraPosition, eye.x, eye.y, eye.z);
     const float a = settings_.ambientIntensity;
     const Color sky = settings_.skyColor, ground = settings_.groundColor;
-    gl_.Uniform3f(sky_, sky.r * a, sky.g * a, sky.b * a);
-    gl_.Uniform3f(ground_, ground.r * a, ground.g * a, ground.b * a);
-    gl_.Uniform1i(dirCount_, directional_);
-    gl_.Uniform3fv(dirDir_, directional_, lightDir_.data());
-    gl_.Uniform3fv(dirColor_, directional_, lightColor_.data());
-    gl_.Uniform1i(pointCount_, points_);
+    gl_.Uniform3f(p.sky, sky.r * a, sky.g * a, sky.b * a);
+    gl_.Uniform3f(p.ground, ground.r * a, ground.g * a, ground.b * a);
+    gl_.Uniform1i(p.dirCount, directional_);
+    gl_.Uniform3fv(p.dirDir, directional_, lightDir_.data());
+    gl_.Uniform3fv(p.dirColor, directional_, lightColor_.data());
+    gl_.Uniform1i(p.pointCount, points_);
     if (points_) {
-        gl_.Uniform4fv(pointPosRange_, points_, pointPos_.data());
-        gl_.Uniform3fv(pointColor_, points_, pointColors_.data());
+        gl_.Uniform4fv(p.pointPosRange, points_, pointPos_.data());
+        gl_.Uniform3fv(p.pointColor, points_, pointColors_.data());
     }
 }
 
@@ -295,76 +297,86 @@ void GlScenePass::draw(const Camera& camera, int width, int height) {
     const Mat4 viewProjection =
         Mat4::perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) * view;
 
-    // Indices: culled opaque, two-sided opaque, then the translucent ones far to near for this
-    // camera.
-    std::sort(translucent_.begin(), translucent_.end(),
-              [&](const Translucent& a, const Translucent& b) {
-                  return view.transformPoint(a.centre).z > view.transformPoint(b.centre).z;
-              });
+    // Order for this camera: opaque culled, opaque two-sided, each near to far so hidden
+    // fragments fail the depth test before they are shaded; then translucent far to near.
+    for (Part& p : parts_)
+        p.depth = view.transformPoint(p.centre).z;
+    std::sort(parts_.begin(), parts_.end(), [](const Part& a, const Part& b) {
+        if (a.translucent != b.translucent) return !a.translucent;
+        if (a.translucent) return a.depth > b.depth;
+        if (a.doubleSided != b.doubleSided) return !a.doubleSided;
+        return a.depth < b.depth;
+    });
     sortedIndices_.clear();
-    sortedIndices_.insert(sortedIndices_.end(), culled_.indices.begin(), culled_.indices.end());
-    sortedIndices_.insert(sortedIndices_.end(), twoSided_.indices.begin(), twoSided_.indices.end());
-    for (const Translucent& t : translucent_)
-        sortedIndices_.insert(sortedIndices_.end(), translucentIndices_.begin() + t.firstIndex,
-                              translucentIndices_.begin() + t.firstIndex + t.indexCount);
+    for (const Part& p : parts_)
+        sortedIndices_.insert(sortedIndices_.end(), partIndices_.begin() + p.firstIndex,
+                              partIndices_.begin() + p.firstIndex + p.indexCount);
     if (sortedIndices_.empty() && shadowIndices_.empty()) return;
     upload(meshBuffer_, vertices_.data(), vertices_.size() * sizeof(Vertex), sortedIndices_.data(),
            sortedIndices_.size());
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
-    gl_.DepthMask(GL_TRUE);
     gl_.FrontFace(GL_CW);  // left-handed space: outward faces wind clockwise on screen
     gl_.CullFace(GL_BACK);
-    gl_.Disable(GL_BLEND);
-    setFrameUniforms(camera, viewProjection);
+    MeshProgram& program = mesh_;
+    setFrameUniforms(program, camera, viewProjection);
     gl_.BindVertexArray(meshBuffer_.vao);
-    std::size_t at = 0;
-    gl_.Enable(GL_CULL_FACE);
-    drawIndexed(static_cast<GLsizei>(culled_.indices.size()), at);
-    at += culled_.indices.size();
-    gl_.Disable(GL_CULL_FACE);
-    drawIndexed(static_cast<GLsizei>(twoSided_.indices.size()), at);
-    at += twoSided_.indices.size();
-
-    gl_.Enable(GL_BLEND);
-    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (!shadowIndices_.empty()) {
-        shadowProgram_.use();
-        gl_.UniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, viewProjection.data());
-        gl_.Uniform1f(shadowStrength_, settings_.contactShadowStrength);
-        gl_.DepthMask(GL_FALSE);
-        gl_.Enable(GL_POLYGON_OFFSET_FILL);
-        gl_.PolygonOffset(-1, -4);
-        upload(shadowBuffer_, shadowVertices_.data(), shadowVertices_.size() * sizeof(ShadowVertex),
-               shadowIndices_.data(), shadowIndices_.size());
-        drawIndexed(static_cast<GLsizei>(shadowIndices_.size()), 0);
-        gl_.Disable(GL_POLYGON_OFFSET_FILL);
-        meshProgram_.use();
-        gl_.BindVertexArray(meshBuffer_.vao);
-    }
-    // Translucent runs: one draw per run of equal state, keeping the far-to-near order.
-    std::size_t i = 0;
-    while (i < translucent_.size()) {
-        std::size_t j = i;
-        std::size_t count = 0;
-        while (j < translucent_.size() &&
-               translucent_[j].doubleSided == translucent_[i].doubleSided &&
-               translucent_[j].depthWrite == translucent_[i].depthWrite)
-            count += translucent_[j++].indexCount;
-        if (translucent_[i].doubleSided)
+    // One draw per run of parts with equal state, in the order above.
+    std::size_t at = 0, i = 0;
+    bool shadowsDrawn = false;
+    while (i < parts_.size()) {
+        const Part& first = parts_[i];
+        if (first.translucent && !shadowsDrawn) {
+            drawShadows(viewProjection, program);
+            shadowsDrawn = true;
+        }
+        std::size_t count = 0, j = i;
+        while (j < parts_.size() && parts_[j].translucent == first.translucent &&
+               parts_[j].doubleSided == first.doubleSided &&
+               (!first.translucent || parts_[j].depthWrite == first.depthWrite))
+            count += parts_[j++].indexCount;
+        if (first.doubleSided)
             gl_.Disable(GL_CULL_FACE);
         else
             gl_.Enable(GL_CULL_FACE);
-        gl_.DepthMask(translucent_[i].depthWrite ? GL_TRUE : GL_FALSE);
+        if (first.translucent) {
+            gl_.Enable(GL_BLEND);
+            gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                  GL_ONE_MINUS_SRC_ALPHA);
+            gl_.DepthMask(first.depthWrite ? GL_TRUE : GL_FALSE);
+        } else {
+            gl_.Disable(GL_BLEND);
+            gl_.DepthMask(GL_TRUE);
+        }
         drawIndexed(static_cast<GLsizei>(count), at);
         at += count;
         i = j;
     }
+    if (!shadowsDrawn) drawShadows(viewProjection, program);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_CULL_FACE);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.BindVertexArray(0);
+}
+
+void GlScenePass::drawShadows(const Mat4& viewProjection, MeshProgram& resume) {
+    if (shadowIndices_.empty()) return;
+    shadowProgram_.use();
+    gl_.UniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, viewProjection.data());
+    gl_.Uniform1f(shadowStrength_, settings_.contactShadowStrength);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Enable(GL_POLYGON_OFFSET_FILL);
+    gl_.PolygonOffset(-1, -4);
+    upload(shadowBuffer_, shadowVertices_.data(), shadowVertices_.size() * sizeof(ShadowVertex),
+           shadowIndices_.data(), shadowIndices_.size());
+    drawIndexed(static_cast<GLsizei>(shadowIndices_.size()), 0);
+    gl_.Disable(GL_POLYGON_OFFSET_FILL);
+    resume.program.use();
+    gl_.BindVertexArray(meshBuffer_.vao);
 }
 
 }  // namespace pl

@@ -51,14 +51,19 @@ class GlScenePass {
         float px, py, pz;
         float lx, ly;
     };
-    // Triangles drawn with one state.
-    struct Batch {
-        std::vector<std::uint32_t> indices;
+    // One renderer's triangles in this frame's index pool.
+    struct Part {
+        std::uint32_t firstIndex = 0, indexCount = 0;
+        Vec3 centre;      // world
+        float depth = 0;  // view-space distance for the camera being drawn
+        bool doubleSided = false, translucent = false, depthWrite = true;
     };
-    struct Translucent {
-        std::uint32_t firstIndex, indexCount;  // into translucentIndices_
-        Vec3 centre;                           // world
-        bool doubleSided, depthWrite;
+    // The mesh program and its uniforms.
+    struct MeshProgram {
+        GlProgram program;
+        GLint viewProjection = -1, cameraPosition = -1, sky = -1, ground = -1, dirCount = -1,
+              dirDir = -1, dirColor = -1, pointCount = -1, pointPosRange = -1, pointColor = -1;
+        bool build(const GlFunctions& gl, Log& log);
     };
     struct StreamBuffer {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -86,24 +91,24 @@ class GlScenePass {
                           std::vector<Vertex>& out);
     void append(const MeshRenderer& r, const Mat4& model, std::vector<std::uint32_t>& indices);
     void addShadow(const MeshRenderer& r, const Mat4& model);
-    void setFrameUniforms(const Camera& camera, const Mat4& viewProjection);
+    void setFrameUniforms(MeshProgram& p, const Camera& camera, const Mat4& viewProjection);
+    // Draws the contact shadows, then switches back to `resume`.
+    void drawShadows(const Mat4& viewProjection, MeshProgram& resume);
     void upload(StreamBuffer& b, const void* vertices, std::size_t vertexBytes,
                 const std::uint32_t* indices, std::size_t indexCount);
     void drawIndexed(GLsizei count, std::size_t firstIndex);
 
     const GlFunctions& gl_;
-    GlProgram meshProgram_, shadowProgram_;
-    GLint viewProjection_ = -1, cameraPosition_ = -1, sky_ = -1, ground_ = -1, dirCount_ = -1,
-          dirDir_ = -1, dirColor_ = -1, pointCount_ = -1, pointPosRange_ = -1, pointColor_ = -1;
+    MeshProgram mesh_;
+    GlProgram shadowProgram_;
     GLint shadowViewProjection_ = -1, shadowStrength_ = -1;
     StreamBuffer meshBuffer_, shadowBuffer_;
     RenderSettings settings_;
 
     // This frame's batches.
     std::vector<Vertex> vertices_;
-    Batch culled_, twoSided_;
-    std::vector<std::uint32_t> translucentIndices_;
-    std::vector<Translucent> translucent_;
+    std::vector<std::uint32_t> partIndices_;
+    std::vector<Part> parts_;
     std::vector<std::uint32_t> sortedIndices_;
     std::vector<ShadowVertex> shadowVertices_;
     std::vector<std::uint32_t> shadowIndices_;

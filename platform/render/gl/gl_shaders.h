@@ -4,12 +4,13 @@
 namespace pl::shaders {
 
 // Lit meshes, batched: vertices arrive in world space with their material folded in (colour,
-// highlight, rim, unlit flag, emission), so one draw covers many objects. Ambient (sky and
-// ground) and up to kMaxDirectional directional lights with a Blinn-Phong highlight are worked
-// out per vertex: the shapes are low-poly and flat-shaded, so a facet lights up as a whole when
-// it catches the light (how the gems glint), and fragments stay cheap for a software
-// rasteriser. Point lights (up to kMaxPoint, the flashes) are worked out per fragment, so a
-// flash lights a large floor quad from its middle.
+// highlight, rim, unlit flag, emission), so one draw covers many objects. All lighting is worked
+// out per vertex: hemisphere ambient (sky and ground), up to kMaxDirectional directional and
+// kMaxPoint point lights (the flashes), a Blinn-Phong highlight and rim light. The shapes are
+// low-poly and flat-shaded, so a facet lights up as a whole when it catches the light (how the
+// gems glint), and the fragment shader only passes the colour on, which is what a software
+// rasteriser can afford at phone resolutions. Large flat surfaces that a point light should
+// light in the middle need inner vertices (makePlane's subdivisions).
 inline constexpr int kMaxDirectional = 2;
 inline constexpr int kMaxPoint = 8;
 
@@ -26,26 +27,20 @@ uniform vec3 uGround;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDir[2];    // direction the light travels
 uniform vec3 uDirectionalColor[2];  // colour times intensity
-out vec4 vLit;        // colour lit by ambient and directional light
-out vec3 vAlbedo;     // surface colour, for the point lights
-out vec3 vWorld;
-out vec3 vNormal;
-flat out vec2 vPointMaterial;  // highlight power and strength; zero power: unlit
+uniform int uPointCount;
+uniform vec4 uPointPosRange[8];     // xyz position, w range
+uniform vec3 uPointColor[8];
+out vec4 vColor;
 void main() {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vWorld = aPosition;
-    vAlbedo = aColor.rgb;
     if (aMaterial.w > 0.5) {
-        vLit = vec4(aColor.rgb + aEmission, aColor.a);
-        vNormal = aNormal;
-        vPointMaterial = vec2(0.0);
+        vColor = vec4(aColor.rgb + aEmission, aColor.a);
         return;
     }
     vec3 n = normalize(aNormal);
     vec3 v = normalize(uCameraPosition - aPosition);
     // Two-sided surfaces seen from behind light their back face.
     if (dot(n, v) < 0.0) n = -n;
-    vNormal = n;
     vec3 light = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 spec = vec3(0.0);
     float power = exp2(2.0 + aMaterial.x * 9.0);
@@ -56,44 +51,29 @@ void main() {
         vec3 h = normalize(l + v);
         spec += uDirectionalColor[i] * pow(max(dot(n, h), 0.0), power) * step(0.0, dot(n, l));
     }
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - aPosition;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / max(uPointPosRange[i].w, 1e-3), 0.0, 1.0);
+        fall *= fall;
+        vec3 l = d / max(dist, 1e-4);
+        light += uPointColor[i] * fall * max(dot(n, l), 0.0);
+        vec3 h = normalize(l + v);
+        spec += uPointColor[i] * fall * pow(max(dot(n, h), 0.0), power);
+    }
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * aMaterial.z;
     vec3 c = aColor.rgb * light + spec * aMaterial.y + vec3(rim) + aEmission;
-    vLit = vec4(c, min(aColor.a + rim, 1.0));
-    vPointMaterial = vec2(power, aMaterial.y);
+    // Soft shoulder instead of a hard clip so bright flashes do not band.
+    c = c / (1.0 + max(c - 1.0, 0.0) * 0.5);
+    vColor = vec4(c, min(aColor.a + rim, 1.0));
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec4 vLit;
-in vec3 vAlbedo;
-in vec3 vWorld;
-in vec3 vNormal;
-flat in vec2 vPointMaterial;
+in vec4 vColor;
 out vec4 fragColor;
-uniform vec3 uCameraPosition;
-uniform int uPointCount;
-uniform vec4 uPointPosRange[8];  // xyz position, w range
-uniform vec3 uPointColor[8];
 void main() {
-    vec3 c = vLit.rgb;
-    if (uPointCount > 0 && vPointMaterial.x > 0.0) {
-        vec3 n = normalize(vNormal);
-        vec3 v = normalize(uCameraPosition - vWorld);
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPosRange[i].xyz - vWorld;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / max(uPointPosRange[i].w, 1e-3), 0.0, 1.0);
-            fall *= fall;
-            vec3 l = d / max(dist, 1e-4);
-            vec3 h = normalize(l + v);
-            c += uPointColor[i] * fall *
-                 (vAlbedo * max(dot(n, l), 0.0) +
-                  vPointMaterial.y * pow(max(dot(n, h), 0.0), vPointMaterial.x));
-        }
-    }
-    // Soft shoulder instead of a hard clip so bright flashes do not band.
-    c = c / (1.0 + max(c - 1.0, 0.0) * 0.5);
-    fragColor = vec4(c, vLit.a);
+    fragColor = vColor;
 }
 )";
 

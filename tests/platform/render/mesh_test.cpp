@@ -30,8 +30,8 @@ TEST(Mesh, ShapesAreValidWithOutwardFacesAndTheirSize) {
 }
 
 TEST(Mesh, FlatShapesFaceUp) {
-    for (const Mesh& m :
-         {makePlane(2, 3), makeDisc(1, 12, Color::white(), Color::clear()), makeRing(0.5f, 1, 12)})
+    for (const Mesh& m : {makePlane(2, 3), makePlane(2, 2, Color::white(), 4),
+                          makeDisc(1, 12, Color::white(), Color::clear()), makeRing(0.5f, 1, 12)})
         for (int t = 0; t < m.triangleCount(); ++t) {
             const Vec3 a = m.positions[m.indices[t * 3]], b = m.positions[m.indices[t * 3 + 1]],
                        c = m.positions[m.indices[t * 3 + 2]];

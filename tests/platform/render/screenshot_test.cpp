@@ -162,7 +162,7 @@ TEST_F(Screenshot, PointLightFlashBrightensTheFloor) {
     Camera& cam = addCamera();
     cam.gameObject().setPosition({0, 2, 0});
     cam.gameObject().setEulerAngles({35, 0, 0});
-    addMesh("floor", makePlane(8, 8), Color(0.5f, 0.5f, 0.5f), {0, 0, 3});
+    addMesh("floor", makePlane(8, 8, Color::white(), 16), Color(0.5f, 0.5f, 0.5f), {0, 0, 3});
     GameObject& lo = engine.createObject("flash");
     lo.setPosition({0, 0.5f, 3});
     Light& light = lo.addComponent<Light>();
