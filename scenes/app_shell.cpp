@@ -3,11 +3,15 @@
 // the loading canvas, the first-opening screen, the banner canvas, the in-house interstitial
 // and the music with its sound button.
 
+#include <algorithm>
+#include <cmath>
 #include "ads/AdmobManager.h"
 #include "ads/ChartboostManager.h"
 #include "ads/QuelvoAdManager.h"
 #include "app/AppManager.h"
+
 #include "platform/core/settings.h"
+#include "platform/sdk/admob_sdk.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_objects.h"
@@ -19,12 +23,23 @@ namespace shell {
 // Defined beside this file.
 void buildLaunchScreens(pl::Engine& engine, AppManager& app);
 void buildAdCanvases(pl::Engine& engine, AppManager& app);
-void buildMusic(pl::Engine& engine, pl::GameObject& anaCanvas);
+void buildMusic(pl::Engine& engine, pl::GameObject& bodyPanel);
 }  // namespace shell
 
 namespace {
 
-constexpr float kBandHeight = 148;  // canvas units until the first banner lays the band out
+// The band's height in canvas units before a banner lays it out: what the adaptive banner of
+// this screen will need (at least 110 pixels), plus 2 % of the canvas.
+float initialBandHeight(pl::Engine& e, const pl::Canvas& canvas) {
+    float bannerPx = 110;
+    if (const pl::MobileAds* ads = e.services().find<pl::MobileAds>()) {
+        const pl::AdSize size =
+            ads->currentOrientationAnchoredAdaptiveBannerSize(pl::AdSize::kFullWidth);
+        bannerPx = std::max(bannerPx, std::round(size.heightDp * e.screen().dpi / 160.0f));
+    }
+    const float screenH = static_cast<float>(std::max(1, e.screen().height));
+    return canvas.size().y * (bannerPx / screenH + 0.02f);
+}
 
 AppManager& buildApplicationObject(pl::Engine& e) {
     pl::GameObject& o = e.createObject("AppObject");
@@ -57,6 +72,7 @@ void buildMainCanvas(pl::Engine& e, AppManager& app) {
     canvas.matchWidthOrHeight = 0.5f;
     pl::GameObject& root = canvas.gameObject();
     root.setTag("anaCanvas");
+    const float kBandHeight = initialBandHeight(e, canvas);
 
     pl::RectTransform& band = pl::createUiObject(e, "bantPanel", root);
     band.gameObject().setTag("bantPanel");
@@ -75,7 +91,7 @@ void buildMainCanvas(pl::Engine& e, AppManager& app) {
     app.anacanvas = root.ref();
     app.bantPanel = band.gameObject().ref();
     app.bodypanel = body.gameObject().ref();
-    shell::buildMusic(e, root);
+    shell::buildMusic(e, body.gameObject());
 }
 
 }  // namespace

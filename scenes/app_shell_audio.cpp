@@ -76,7 +76,7 @@ std::shared_ptr<pl::Texture> makeIcon(bool bars) {
 
 }  // namespace
 
-void buildMusic(pl::Engine& e, pl::GameObject& anaCanvas) {
+void buildMusic(pl::Engine& e, pl::GameObject& bodyPanel) {
     using namespace play;
     const pl::Settings* s = e.services().find<pl::Settings>();
 
@@ -88,14 +88,14 @@ void buildMusic(pl::Engine& e, pl::GameObject& anaCanvas) {
     source.setVolume(s ? s->getFloat("musicVolume", 0.6f) : 0.6f);
     source.setPlayOnAwake(true);
 
-    pl::GameObject& managerObj = e.createObject("AudioManager", &anaCanvas);
+    pl::GameObject& managerObj = e.createObject("AudioManager", &bodyPanel);
     AudioManager& manager = managerObj.addComponent<AudioManager>();
     manager.PauseImage = makeIcon(true);
     manager.PlayImage = makeIcon(false);
 
-    pl::Image& icon =
-        uiImage(e, "pausebutton", anaCanvas, {{1, 1}, {1, 1}, {1, 1}, {-24, -176}, {110, 110}},
-                pl::Color::white());
+    // In the content area's top left corner, so it stays below the banner band.
+    pl::Image& icon = uiImage(e, "pausebutton", bodyPanel,
+                              {{0, 1}, {0, 1}, {0, 1}, {24, -24}, {110, 110}}, pl::Color::white());
     icon.sprite = manager.PauseImage;
     icon.gameObject().setTag("pausebutton");
     pl::Button& button = icon.gameObject().addComponent<pl::Button>();

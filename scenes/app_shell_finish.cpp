@@ -30,6 +30,9 @@ void finishAppShell(pl::Engine& engine) {
     using namespace play;
     pl::GameObject* body = engine.findAny("bodyPanel");
     if (body) {
+        // The sound button over the play screen's panels, the wait panel over everything.
+        if (pl::GameObject* sound = engine.findAny("pausebutton"); sound && sound->parent() == body)
+            sound->setAsLastSibling();
         pl::Image& panel = uiImage(engine, "WaitPanel", *body, fill(), pl::Color(0, 0, 0, 0.55f));
         uiText(engine, "WaitText", panel.gameObject(), "Please wait...", 64);
         panel.gameObject().addComponent<WaitPanel>();
