@@ -67,7 +67,8 @@ struct WindowHost::Context {
         if (padsInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (gl) SDL_GL_DeleteContext(gl);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video subsystem and the GL library stay loaded (see open()); the process's exit
+        // releases them.
     }
 };
 
@@ -79,6 +80,12 @@ WindowHost::~WindowHost() = default;
 bool WindowHost::open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine_.log().write(std::string("host: no display: ") + SDL_GetError());
+        return false;
+    }
+    // One extra hold on the GL library: SDL unloads it with the last GL window, which makes
+    // Mesa unload its driver (leaking some of its own memory) only to load it again later.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        engine_.log().write(std::string("host: no OpenGL library: ") + SDL_GetError());
         return false;
     }
     context_ = std::make_shared<Context>();
