@@ -38,6 +38,9 @@ class GyroSource {
     virtual std::string describe() const = 0;
     // Pointer drag with the steering button held, in pixels (y up); most sources ignore it.
     virtual void feedDrag(float /*dx*/, float /*dy*/) {}
+    // A turn of the view the host worked out itself (its drag or keys), in degrees: to the
+    // right and up; most sources ignore it.
+    virtual void feedTurn(float /*yawDegrees*/, float /*pitchDegrees*/) {}
     // A key went down or up (canonical names); most sources ignore it.
     virtual void feedKey(std::string_view /*name*/, bool /*down*/) {}
 };
@@ -62,8 +65,12 @@ class Gyroscope : public EngineSystem {
         return dynamic_cast<T*>(source_.get());
     }
 
-    // Hosts: the steering drag and keys of the mouse-and-keys stand-in.
+    // Hosts: the steering drag and keys of the mouse-and-keys stand-in. A window host that
+    // turns its drag and keys into degrees itself feeds feedTurn (WindowHost::onGyroDrag).
     void feedDrag(float dx, float dy) { source_->feedDrag(dx, dy); }
+    void feedTurn(float yawDegrees, float pitchDegrees) {
+        source_->feedTurn(yawDegrees, pitchDegrees);
+    }
     void feedKey(std::string_view name, bool down) { source_->feedKey(name, down); }
 
     void pollHost(Engine& engine) override;

@@ -60,6 +60,9 @@ class GamepadGyro : public GyroSource {
     void feedDrag(float dx, float dy) override {
         if (fallback_) fallback_->feedDrag(dx, dy);
     }
+    void feedTurn(float yaw, float pitch) override {
+        if (fallback_) fallback_->feedTurn(yaw, pitch);
+    }
     void feedKey(std::string_view name, bool down) override {
         if (fallback_) fallback_->feedKey(name, down);
     }

@@ -18,6 +18,12 @@ void MouseKeysGyro::feedDrag(float dx, float dy) {
     pendingPitch_ += dy * kDegreesPerPixel;
 }
 
+void MouseKeysGyro::feedTurn(float yawDegrees, float pitchDegrees) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pendingYaw_ += yawDegrees;
+    pendingPitch_ += pitchDegrees;
+}
+
 void MouseKeysGyro::feedKey(std::string_view name, bool down) {
     if (name.size() != 1) return;
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));

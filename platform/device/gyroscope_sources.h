@@ -49,6 +49,7 @@ class MouseKeysGyro : public GyroSource {
     Quat attitude() const override { return attitude_; }
     std::string describe() const override { return "mouse and keys"; }
     void feedDrag(float dx, float dy) override;
+    void feedTurn(float yawDegrees, float pitchDegrees) override;
     void feedKey(std::string_view name, bool down) override;
 
     // The steered view: yaw (0 faces +z, positive to the right) and pitch (positive up).

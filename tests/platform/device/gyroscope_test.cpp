@@ -87,6 +87,17 @@ TEST(MouseKeysGyro, DraggingRightTurnsTheViewRightAndUpTiltsItUp) {
     EXPECT_GT(upOf(g.attitude()).y, 0.8f) << "the view stays upright";
 }
 
+TEST(MouseKeysGyro, TurnsWorkedOutByTheHostAreDegrees) {
+    Gyroscope service(std::make_unique<MouseKeysGyro>());
+    service.setEnabled(true);
+    service.feedTurn(15, -20);
+    service.feedTurn(5, 0);
+    service.update(1 / 60.0f);
+    const Vec3 look = lookOf(service.attitude());
+    EXPECT_NEAR(yawOf(look), 20, 0.01f);
+    EXPECT_NEAR(std::asin(look.y) * kRad2Deg, -20, 0.01f) << "down";
+}
+
 TEST(MouseKeysGyro, KeysSteerWhileHeldAndTheTiltStopsShortOfStraightUp) {
     MouseKeysGyro g;
     g.feedKey("J", true);  // turn left
