@@ -2,10 +2,12 @@
 // Draws the 3D scene for one camera into the bound framebuffer: opaque meshes, contact shadows,
 // then translucent meshes from far to near.
 //
-// Draw calls are what a software rasteriser pays for most, so meshes are batched: once per
-// frame every visible mesh is transformed to world space on the CPU with its material folded
-// into the vertices, and all opaque meshes go out in two draws (culled and two-sided), the
-// shadows in one, and the translucent ones in as few as their order allows.
+// Draw calls and state changes are what a software rasteriser pays for most, so meshes are
+// batched: once per frame every visible mesh is transformed to world space on the CPU with its
+// material folded into the vertices (reused while the object and its mesh and material stay
+// as they were), and per camera all opaque meshes go out near to far in two draws (culled and
+// two-sided), the shadows in one, and the translucent ones far to near in as few as their
+// states allow.
 
 #include <cstdint>
 #include <memory>
