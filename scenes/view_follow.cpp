@@ -1,5 +1,6 @@
 // The follow view of the play screen: a second camera chasing the creature on the plane from
-// behind and above (CameraFollowController), switched on and off by a button on the game panel.
+// behind and above (CameraFollowController), switched on and off by a button in the game
+// panel's bottom pop-up panel (which the photo button hides, so photos stay clean).
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -19,11 +20,15 @@ void buildFollowView(pl::Engine& e, pl::GameObject& controls, pl::GameObject* pl
     cam.depth = 1;
     cam.background = pl::Color(0.62f, 0.80f, 0.96f, 1);
     auto& follow = followObj.addComponent<CameraFollowController>();
-    follow.offset = {0, 2, -5};  // above and behind, in the creature's own frame
+    follow.offset = {0, 5, -14};  // above and behind, in the creature's own frame
     followObj.setActive(false);
 
-    pl::Button& button = uiButton(e, "FollowButton", controls, at(1, 1, {-110, -90}, {180, 120}),
-                                  "Follow", colors::kButtonAlt);
+    pl::GameObject* bottom = e.findAny(kAltAcilirPanel);
+    pl::Button& button =
+        bottom ? uiButton(e, "FollowButton", *bottom, at(0, 0.5f, {110, 0}, {170, 120}), "Follow",
+                          colors::kButtonAlt)
+               : uiButton(e, "FollowButton", controls, at(1, 1, {-110, -90}, {180, 120}), "Follow",
+                          colors::kButtonAlt);
     auto& toggle = button.gameObject().addComponent<FollowViewSwitch>();
     toggle.followCamera = &followObj;
     toggle.selectplane = plane;
