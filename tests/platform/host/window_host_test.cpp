@@ -61,6 +61,15 @@ class Window : public ::testing::Test {
         e.wheel.preciseY = y;
         push(e);
     }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 77;  // no such device: a touchpad as far as the host can tell
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        push(e);
+    }
     // Pumps the events, then runs one frame.
     void frame() {
         host->pumpEvents();
@@ -113,6 +122,25 @@ TEST_F(Window, CtrlWheelPinchesWithTwoTouchesThatSpreadApart) {
         EXPECT_EQ(t.phase, TouchPhase::Ended);
     frame();
     EXPECT_EQ(input->touchCount(), 0);
+}
+
+TEST_F(Window, TwoTouchpadFingersPinchOneIsOnlyTheMouse) {
+    finger(SDL_FINGERDOWN, 501, 0.4f, 0.5f);
+    frame();
+    EXPECT_EQ(input->touchCount(), 0) << "one finger on the pad moves the pointer";
+    finger(SDL_FINGERDOWN, 502, 0.6f, 0.5f);
+    frame();
+    ASSERT_EQ(input->touchCount(), 2);
+    EXPECT_FLOAT_EQ(input->touch(0).position.x, 0.4f * 540);
+    EXPECT_FLOAT_EQ(input->touch(0).position.y, 0.5f * 1170);
+    finger(SDL_FINGERMOTION, 502, 0.8f, 0.5f);
+    frame();
+    const float spread = (input->touch(0).position - input->touch(1).position).length();
+    EXPECT_NEAR(spread, 0.4f * 540, 0.5f);
+    finger(SDL_FINGERUP, 501, 0.4f, 0.5f);
+    frame();
+    for (const Touch& t : input->touches())
+        EXPECT_EQ(t.phase, TouchPhase::Ended) << "the gesture ends with its first lifted finger";
 }
 
 TEST_F(Window, WheelWithoutCtrlMakesNoTouches) {
