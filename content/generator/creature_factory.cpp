@@ -1,0 +1,405 @@
+#include "content/generator/creature_factory.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "content/generator/button_picture.h"
+#include "content/generator/creature_motion.h"
+#include "content/generator/creature_sounds.h"
+#include "content/generator/gen_random.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/format.h"
+#include "platform/device/files.h"
+#include "platform/device/folders.h"
+#include "platform/image/png_encode.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_system.h"
+#include "platform/render/texture.h"
+
+namespace pellora {
+
+namespace {
+
+constexpr std::size_t kMaxPictureFileBytes = 4u << 20;
+
+std::string colorText(pl::Color c) {
+    return pl::toText(c.r) + "," + pl::toText(c.g) + "," + pl::toText(c.b) + "," + pl::toText(c.a);
+}
+
+// Everything of an entry that changes how its picture looks.
+std::string pictureSource(const CreatureEntry& e, std::uint64_t seed, int size) {
+    const CreatureBody& b = e.body;
+    std::string s = "v" + std::to_string(CreatureFactory::kVersion) + "|" + std::to_string(size) +
+                    "|" + std::to_string(seed) + "|" + e.name + "|" + b.shape + "|" +
+                    pl::toText(b.length) + "|" + pl::toText(b.height) + "|" + pl::toText(b.width) +
+                    "|" + pl::toText(b.head) + "|" + std::to_string(b.legs) + "|" + b.tail + "|" +
+                    std::to_string(b.fins) + "|" + std::to_string(b.wings) + "|" + b.ears + "|" +
+                    std::to_string(b.horns) + "|";
+    for (const std::string& x : b.extras)
+        s += x + ";";
+    s += "|" + colorText(e.colors.primary) + "|" + colorText(e.colors.secondary) + "|" +
+         colorText(e.colors.accent) + "|" + e.colors.pattern;
+    return s;
+}
+
+std::string hex16(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+}  // namespace
+
+// What the factory made for one creature, each piece on first use.
+struct CreatureFactory::Slot {
+    bool tried = false;  // the blueprint was attempted
+    std::unique_ptr<gen::CreatureBlueprint> blueprint;
+    std::shared_ptr<const pl::AnimatorController> controller;
+    std::map<std::string, std::shared_ptr<const pl::AnimationClip>, std::less<>> clips;
+    std::map<std::string, pl::AudioClipPtr, std::less<>> sounds;
+    std::vector<pl::AudioClipPtr> soundList;
+    bool soundListMade = false;
+    std::shared_ptr<pl::Texture> picture;
+    bool pictureFinal = false;  // rendered or loaded: nothing more to do
+};
+
+CreatureFactory::CreatureFactory(CreatureCatalogue catalogue, pl::Log& log,
+                                 CreatureFactoryOptions options)
+    : catalogue_(std::move(catalogue)), log_(log), options_(std::move(options)) {
+    options_.pictureSize = std::clamp(options_.pictureSize, 16, 1024);
+    options_.picturesPerFrame = std::max(options_.picturesPerFrame, 1);
+    slots_.resize(catalogue_.creatures.size());
+    skin_ = std::make_shared<pl::Material>("CreatureSkin");
+    skin_->shininess = 0.35f;
+    skin_->specular = 0.18f;
+    skin_->rimLight = 0.08f;
+    glass_ = std::make_shared<pl::Material>("CreatureGlass");
+    glass_->transparent = true;
+    glass_->doubleSided = true;
+    glass_->depthWrite = false;
+    glass_->shininess = 0.7f;
+    glass_->specular = 0.5f;
+    glass_->rimLight = 0.35f;
+}
+
+CreatureFactory::~CreatureFactory() = default;
+
+CreatureFactory& CreatureFactory::install(pl::Engine& engine, const CreatureCatalogue& catalogue,
+                                          CreatureFactoryOptions options) {
+    if (CreatureFactory* f = find(engine)) return *f;
+    if (options.cacheFolder.empty())
+        if (const pl::Folders* folders = engine.services().find<pl::Folders>())
+            if (!folders->cache.empty())
+                options.cacheFolder = folders->cache + "/creature-pictures";
+    return engine.addSystemService(
+        std::make_unique<CreatureFactory>(catalogue, engine.log(), std::move(options)));
+}
+
+CreatureFactory* CreatureFactory::find(pl::Engine& engine) {
+    return engine.services().find<CreatureFactory>();
+}
+
+CreatureFactory::Slot* CreatureFactory::slot(int index) {
+    if (index < 0 || index >= static_cast<int>(slots_.size())) {
+        log_.write("generator: no creature " + std::to_string(index) + " in the catalogue (" +
+                   std::to_string(slots_.size()) + " creatures)");
+        return nullptr;
+    }
+    auto& s = slots_[static_cast<std::size_t>(index)];
+    if (!s) s = std::make_unique<Slot>();
+    return s.get();
+}
+
+// ----- models
+
+const gen::CreatureBlueprint* CreatureFactory::blueprint(int index) {
+    Slot* s = slot(index);
+    if (!s) return nullptr;
+    if (!s->tried) {
+        s->tried = true;
+        const CreatureEntry& e = *catalogue_.find(index);
+        static const char* const kShapes[] = {
+            "fish",  "shark",  "puffer",  "eel",  "seahorse", "whale",  "dolphin",
+            "ray",   "jelly",  "octopus", "crab", "starfish", "turtle", "quadruped",
+            "biped", "lizard", "snake",   "frog", "bird",     "insect", "spider"};
+        if (std::none_of(std::begin(kShapes), std::end(kShapes),
+                         [&](const char* k) { return e.body.shape == k; }))
+            log_.write("generator: " + e.name + ": unknown body shape \"" + e.body.shape +
+                       "\"; built as the nearest family");
+        s->blueprint =
+            std::make_unique<gen::CreatureBlueprint>(gen::makeBlueprint(e, options_.seed));
+    }
+    return s->blueprint.get();
+}
+
+void CreatureFactory::buildPartsFrom(const gen::CreatureBlueprint& bp,
+                                     pl::GameObject& model) const {
+    pl::Engine& engine = model.engine();
+    std::vector<pl::GameObject*> made(bp.parts.size(), nullptr);
+    for (std::size_t i = 0; i < bp.parts.size(); ++i) {
+        const gen::CreaturePart& part = bp.parts[i];
+        pl::GameObject* parent = &model;
+        pl::Vec3 origin;
+        if (part.parent >= 0 && part.parent < static_cast<int>(i)) {
+            parent = made[static_cast<std::size_t>(part.parent)];
+            origin = bp.parts[static_cast<std::size_t>(part.parent)].pivot;
+        }
+        pl::GameObject& o = engine.createObject(part.name, parent);
+        o.setLocalPosition(part.pivot - origin);
+        if (part.mesh && part.mesh->triangleCount() > 0) {
+            auto& r =
+                o.addComponent<pl::MeshRenderer>(part.mesh, part.translucent ? glass_ : skin_);
+            if (part.role == gen::PartRole::Body) {
+                r.castsContactShadow = true;
+                const pl::Vec3 size = bp.boundsMax - bp.boundsMin;
+                r.contactShadowRadius = std::max(size.x, size.z) * 0.42f;
+            }
+        }
+        made[i] = &o;
+    }
+}
+
+bool CreatureFactory::buildParts(int index, pl::GameObject& model) {
+    const gen::CreatureBlueprint* bp = blueprint(index);
+    if (!bp) return false;
+    buildPartsFrom(*bp, model);
+    return true;
+}
+
+pl::GameObject& CreatureFactory::build(pl::Engine& engine, int index, pl::GameObject* parent) {
+    const CreatureEntry* e = catalogue_.find(index);
+    if (!e || !blueprint(index)) {
+        if (e == nullptr) slot(index);  // logs the unknown index
+        return engine.createObject("Creature " + std::to_string(index), parent);
+    }
+    pl::GameObject& creature = engine.createObject(e->name, parent);
+    pl::GameObject& model = engine.createObject("Model", &creature);
+    model.addComponent<pl::Animator>().setController(controller(index));
+    buildParts(index, model);
+    return creature;
+}
+
+std::shared_ptr<const pl::AnimatorController> CreatureFactory::controller(int index) {
+    Slot* s = slot(index);
+    if (!s) return nullptr;
+    if (!s->controller) s->controller = buildCreatureController(*catalogue_.find(index), assets());
+    return s->controller;
+}
+
+CreatureAssets CreatureFactory::assets() {
+    CreatureAssets a;
+    a.sound = [this](const CreatureEntry& e, const std::string& name) {
+        return sound(e.index, name);
+    };
+    a.motion = [this](const CreatureEntry& e, const CreatureState& st) {
+        return stateClip(e.index, st);
+    };
+    return a;
+}
+
+// ----- pose clips
+
+std::shared_ptr<const pl::AnimationClip> CreatureFactory::stateClip(int index,
+                                                                    const CreatureState& state) {
+    Slot* s = slot(index);
+    const gen::CreatureBlueprint* bp = blueprint(index);
+    if (!s || !bp) return nullptr;
+    const std::string key = "state:" + state.name;
+    if (auto it = s->clips.find(key); it != s->clips.end()) return it->second;
+    const CreatureEntry& e = *catalogue_.find(index);
+    if (!gen::isKnownMotion(state.motion))
+        log_.write("generator: " + e.name + ": state \"" + state.name +
+                   "\" has the unknown motion \"" + state.motion + "\"; it rests");
+    gen::MotionRequest req;
+    req.name = e.name + "/" + state.name;
+    req.motion = state.motion;
+    req.length = state.length;
+    req.speed = state.speed;
+    req.step = state.audio ? state.audio->stateSpeed * state.speed : 0;
+    auto clip = gen::makeMotionClip(*bp, req);
+    for (const CreatureEvent& ev : state.events)
+        clip->events.push_back({ev.time, ev.function, ev.intParameter});
+    clip->finish();
+    s->clips.emplace(key, clip);
+    return clip;
+}
+
+std::shared_ptr<const pl::AnimationClip> CreatureFactory::clip(int index, std::string_view motion) {
+    Slot* s = slot(index);
+    const gen::CreatureBlueprint* bp = blueprint(index);
+    if (!s || !bp) return nullptr;
+    const std::string key = "motion:" + std::string(motion);
+    if (auto it = s->clips.find(key); it != s->clips.end()) return it->second;
+    const CreatureEntry& e = *catalogue_.find(index);
+    gen::MotionRequest req;
+    req.name = e.name + "/" + std::string(motion);
+    req.motion = std::string(motion);
+    req.length = gen::defaultMotionLength(motion);
+    for (const CreatureState& st : e.animator.states)
+        if (st.motion == motion) {
+            req.length = st.length;
+            req.speed = st.speed;
+            req.step = st.audio ? st.audio->stateSpeed * st.speed : 0;
+            break;
+        }
+    auto clip = gen::makeMotionClip(*bp, req);
+    clip->finish();
+    s->clips.emplace(key, clip);
+    return clip;
+}
+
+// ----- sounds
+
+pl::AudioClipPtr CreatureFactory::sound(int index, std::string_view name) {
+    Slot* s = slot(index);
+    if (!s) return nullptr;
+    if (auto it = s->sounds.find(name); it != s->sounds.end()) return it->second;
+    const CreatureEntry& e = *catalogue_.find(index);
+    bool known = true;
+    std::vector<float> samples = gen::synthCreatureSound(e, name, options_.seed, &known);
+    if (!known)
+        log_.write("generator: " + e.name + ": no recipe for the sound \"" + std::string(name) +
+                   "\"; its voice is used");
+    else if (name.rfind("voice", 0) == 0 && !gen::isKnownVoice(e.sound.voice))
+        log_.write("generator: " + e.name + ": no recipe for the voice \"" + e.sound.voice +
+                   "\"; a chirp is used");
+    auto clip = pl::AudioClip::fromSamples(e.name + "/" + std::string(name), std::move(samples), 1,
+                                           gen::kSampleRate);
+    s->sounds.emplace(std::string(name), clip);
+    return clip;
+}
+
+const std::vector<pl::AudioClipPtr>& CreatureFactory::sounds(int index) {
+    static const std::vector<pl::AudioClipPtr> kNone;
+    Slot* s = slot(index);
+    if (!s) return kNone;
+    if (!s->soundListMade) {
+        s->soundListMade = true;
+        s->soundList = creatureSounds(*catalogue_.find(index), assets());
+    }
+    return s->soundList;
+}
+
+const std::vector<std::string>& CreatureFactory::sharedSoundNames() {
+    static const std::vector<std::string> kNames = {
+        "coin", "tick", "victory1", "victory2", "victory3", "shutter", "jewel", "pop", "music"};
+    return kNames;
+}
+
+pl::AudioClipPtr CreatureFactory::sharedSound(std::string_view name) {
+    if (auto it = shared_.find(name); it != shared_.end()) return it->second;
+    std::vector<float> samples = gen::synthSharedSound(name, options_.seed);
+    if (samples.empty()) {
+        log_.write("generator: no shared sound \"" + std::string(name) + "\"");
+        return nullptr;
+    }
+    auto clip =
+        pl::AudioClip::fromSamples(std::string(name), std::move(samples), 1, gen::kSampleRate);
+    shared_.emplace(std::string(name), clip);
+    return clip;
+}
+
+// ----- button pictures
+
+std::string CreatureFactory::pictureKey(int index) const {
+    const CreatureEntry* e = catalogue_.find(index);
+    if (!e) return {};
+    return hex16(gen::hashText(pictureSource(*e, options_.seed, options_.pictureSize)));
+}
+
+std::string CreatureFactory::picturePath(int index) const {
+    if (options_.cacheFolder.empty() || !catalogue_.find(index)) return {};
+    return options_.cacheFolder + "/" + std::to_string(index) + "-" + pictureKey(index) + ".png";
+}
+
+bool CreatureFactory::loadCachedPicture(int index, pl::Texture& texture) {
+    const std::string path = picturePath(index);
+    if (path.empty()) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!pl::readFile(path, bytes, nullptr, kMaxPictureFileBytes)) return false;  // not cached yet
+    std::string why;
+    pl::Picture p = pl::decodePicture(bytes, {}, &why);
+    if (!p.valid() || p.width != options_.pictureSize || p.height != options_.pictureSize) {
+        log_.write(
+            "generator: the cached picture " + path + " is unusable (" +
+            (why.empty() ? std::to_string(p.width) + " x " + std::to_string(p.height) : why) +
+            "); it is drawn again");
+        return false;
+    }
+    texture.setPicture(std::move(p));
+    ++loaded_;
+    return true;
+}
+
+void CreatureFactory::storePicture(int index, const pl::Picture& picture) {
+    const std::string path = picturePath(index);
+    if (path.empty()) return;
+    std::string error;
+    if (!pl::ensureFolder(options_.cacheFolder, &error)) {
+        log_.write("generator: cannot make the picture cache " + options_.cacheFolder + ": " +
+                   error);
+        return;
+    }
+    const std::vector<std::uint8_t> png = pl::encodePng(picture, {false, 6, 1});
+    if (!pl::writeFileAtomic(path, png, &log_, &error))
+        log_.write("generator: cannot keep the picture " + path + ": " + error);
+}
+
+std::shared_ptr<pl::Texture> CreatureFactory::buttonPicture(int index) {
+    Slot* s = slot(index);
+    if (!s) return nullptr;
+    if (s->picture) return s->picture;
+    const CreatureEntry& e = *catalogue_.find(index);
+    s->picture = std::make_shared<pl::Texture>();
+    s->picture->name = e.name + "/picture";
+    if (loadCachedPicture(index, *s->picture)) {
+        s->pictureFinal = true;
+    } else {
+        s->picture->setPicture(gen::drawBadge(e, options_.pictureSize));
+        pending_.push_back(index);
+    }
+    return s->picture;
+}
+
+int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max) {
+    if (pending_.empty() || max <= 0) return 0;
+    auto* rs = engine.services().find<pl::RenderSystem>();
+    pl::Renderer* renderer = rs ? &rs->renderer() : nullptr;
+    if (!renderer || renderer->name() == "null") {
+        pending_.clear();  // no GPU: the badges stay
+        return 0;
+    }
+    if (!studio_) studio_ = std::make_unique<gen::PictureStudio>();
+    int done = 0;
+    while (!pending_.empty() && done < max) {
+        const int index = pending_.front();
+        pending_.erase(pending_.begin());
+        Slot* s = slot(index);
+        const gen::CreatureBlueprint* bp = blueprint(index);
+        if (!s || !bp || s->pictureFinal || !s->picture) continue;
+        pl::Picture p =
+            studio_->render(*renderer, *bp, options_.pictureSize,
+                            [this, bp](pl::GameObject& root) { buildPartsFrom(*bp, root); });
+        ++done;
+        if (!p.valid()) {
+            log_.write("generator: the picture of " + catalogue_.find(index)->name +
+                       " could not be rendered; its badge stays");
+            continue;
+        }
+        storePicture(index, p);
+        s->picture->setPicture(std::move(p));
+        s->pictureFinal = true;
+        ++rendered_;
+    }
+    return done;
+}
+
+void CreatureFactory::render(pl::Engine& engine) {
+    renderPendingPictures(engine, options_.picturesPerFrame);
+}
+
+}  // namespace pellora
