@@ -36,6 +36,9 @@ bool hasScreenshots(const Scenario& s) {
 int runPlayer(const Options& options) {
     // Everything that can be wrong with the input is checked before anything is written.
     pl::Settings settings = defaultSettings();
+    if (!options.tour.empty())
+        for (const auto& [key, value] : tourSettings())
+            settings.set(key, value);
     std::string error;
     if (!options.settings.empty() && !applySettingsFile(options.settings, settings, error))
         return badInput(error);

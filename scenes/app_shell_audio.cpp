@@ -93,9 +93,10 @@ void buildMusic(pl::Engine& e, pl::GameObject& bodyPanel) {
     manager.PauseImage = makeIcon(true);
     manager.PlayImage = makeIcon(false);
 
-    // In the content area's top left corner, so it stays below the banner band.
+    // Near the content area's top left corner, below the banner band and below the panels'
+    // back buttons, which sit in the corner itself.
     pl::Image& icon = uiImage(e, "pausebutton", bodyPanel,
-                              {{0, 1}, {0, 1}, {0, 1}, {24, -24}, {110, 110}}, pl::Color::white());
+                              {{0, 1}, {0, 1}, {0, 1}, {24, -180}, {110, 110}}, pl::Color::white());
     icon.sprite = manager.PauseImage;
     icon.gameObject().setTag("pausebutton");
     pl::Button& button = icon.gameObject().addComponent<pl::Button>();

@@ -8,6 +8,7 @@ void buildSampleScene(pl::Engine& engine) {
     buildViewControls(engine);
     finishAppShell(engine);
     buildDecor(engine);
+    buildGarageEntry(engine);
 }
 
 }  // namespace pellora

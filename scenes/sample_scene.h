@@ -23,5 +23,7 @@ void buildViewControls(pl::Engine& engine);
 void finishAppShell(pl::Engine& engine);
 // Motion behaviours and effects where the screens want life.
 void buildDecor(pl::Engine& engine);
+// The main menu's button to the paint-colour scene.
+void buildGarageEntry(pl::Engine& engine);
 
 }  // namespace pellora
