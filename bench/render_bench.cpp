@@ -69,7 +69,8 @@ pl::RectTransform& widget(pl::Engine& e, pl::GameObject& parent, pl::Vec2 min, p
 // The play scene: camera, feed canvas, creature, jewels, props, plane, light, interface.
 struct PlayScene {
     pl::Engine engine;
-    std::shared_ptr<pl::Texture> feed = std::make_shared<pl::Texture>(1280, 720, 3);
+    std::shared_ptr<pl::Texture> feed =
+        std::make_shared<pl::Texture>(1280, 720, 4);  // RGBA, as the camera feed delivers
     pl::GameObject* creature = nullptr;
     pl::Light* flash = nullptr;
 
@@ -90,10 +91,11 @@ struct PlayScene {
         pl::Picture& p = feed->editPicture();
         for (int y = 0; y < 720; ++y)
             for (int x = 0; x < 1280; ++x) {
-                std::uint8_t* px = &p.pixels[(static_cast<std::size_t>(y) * 1280 + x) * 3];
+                std::uint8_t* px = &p.pixels[(static_cast<std::size_t>(y) * 1280 + x) * 4];
                 px[0] = static_cast<std::uint8_t>(120 + y / 8);
                 px[1] = static_cast<std::uint8_t>(110 + x / 16);
                 px[2] = 100;
+                px[3] = 255;
             }
         feed->markChanged();
         pl::Canvas& back = pl::createCanvas(engine, "feed");

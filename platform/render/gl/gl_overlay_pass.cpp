@@ -84,7 +84,8 @@ void GlOverlayPass::addQuad(const OverlayQuad& q) {
         push(atlas_, !opaqueColor, quad);
         return;
     }
-    const GLuint tex = resources_.texture(q.texture);
+    bool opaquePicture = false;
+    const GLuint tex = resources_.texture(q.texture, &opaquePicture);
     if (!tex) return;  // an empty picture draws nothing
     // Pictures are stored top row first, so GL's t runs opposite to v.
     const float u0 = q.uvRect.x, v0 = 1 - q.uvRect.y, u1 = q.uvRect.z, v1 = 1 - q.uvRect.w;
@@ -92,7 +93,7 @@ void GlOverlayPass::addQuad(const OverlayQuad& q) {
                          {q.corners[1].x, q.corners[1].y, u1, v0, r, g, b, a, 0},
                          {q.corners[2].x, q.corners[2].y, u1, v1, r, g, b, a, 0},
                          {q.corners[3].x, q.corners[3].y, u0, v1, r, g, b, a, 0}};
-    push(tex, !(opaqueColor && q.texture->picture().channels == 3), v);
+    push(tex, !(opaqueColor && opaquePicture), v);
 }
 
 void GlOverlayPass::addText(const OverlayText& t) {

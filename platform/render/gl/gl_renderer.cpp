@@ -212,6 +212,22 @@ Picture GlRenderer::readPixels(int x, int y, int w, int h, PixelFormat format) {
     return readFramebuffer(resolveTarget_.fbo, width_, height_, x, y, w, h, format);
 }
 
+Picture GlRenderer::readFrameBottomUp() {
+    if (!valid_ || !resolveTarget_.fbo || width_ <= 0 || height_ <= 0)
+        return blankPicture(width_, height_, PixelFormat::RGBA);
+    Picture out;
+    out.width = width_;
+    out.height = height_;
+    out.channels = 4;
+    out.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, resolveTarget_.fbo);
+    gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return out;
+}
+
 void GlRenderer::drawCamera(const Camera& camera, const GlFramebuffer& fb) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
     gl_.Viewport(0, 0, fb.width, fb.height);

@@ -59,6 +59,8 @@ class GlRenderer : public Renderer {
 
     void renderFrame(Engine& engine) override;
     Picture readPixels(int x, int y, int w, int h, PixelFormat format) override;
+    // One glReadPixels straight into the picture: no second buffer, no conversion, no flip.
+    Picture readFrameBottomUp() override;
     Picture renderCameraToTarget(Camera& camera) override;
     int frameWidth() const override { return width_; }
     int frameHeight() const override { return height_; }

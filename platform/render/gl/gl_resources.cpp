@@ -1,5 +1,6 @@
 #include "platform/render/gl/gl_resources.h"
 
+#include <bit>
 #include <cstring>
 
 #include <vector>
@@ -24,6 +25,19 @@ void GlResources::upload(TextureEntry& e, const Texture& t) {
     // Textures are kept as RGBA: a software rasteriser samples them fastest, and converting RGB
     // here is quicker than the driver's generic conversion (the camera feed changes each frame).
     const std::uint8_t* pixels = p.pixels.data();
+    e.opaque = true;
+    if (p.channels == 4) {
+        // The AND of every pixel word keeps alpha 255 only if all are; the loop vectorises.
+        std::uint32_t all = 0xFFFFFFFFu;
+        const std::size_t n = p.pixels.size() / 4;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t w;
+            std::memcpy(&w, &p.pixels[i * 4], 4);
+            all &= w;
+        }
+        const std::uint32_t alpha = std::endian::native == std::endian::little ? all >> 24 : all;
+        e.opaque = (alpha & 0xFFu) == 0xFFu;
+    }
     if (p.channels == 3) {
         const std::size_t n = static_cast<std::size_t>(p.width) * p.height;
         scratch_.resize(n * 4);
@@ -58,7 +72,7 @@ void GlResources::upload(TextureEntry& e, const Texture& t) {
     e.channels = p.channels;
 }
 
-GLuint GlResources::texture(const std::shared_ptr<const Texture>& t) {
+GLuint GlResources::texture(const std::shared_ptr<const Texture>& t, bool* opaque) {
     if (!t) return 0;
     auto [it, added] = textures_.try_emplace(t.get());
     TextureEntry& e = it->second;
@@ -68,6 +82,7 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& t) {
     }
     e.owner = t;
     if (e.version != t->version()) upload(e, *t);
+    if (opaque) *opaque = e.opaque;
     return e.id;
 }
 

@@ -28,8 +28,9 @@ class GlResources {
     GlResources& operator=(const GlResources&) = delete;
     ~GlResources();
 
-    // The texture name for `t` (uploaded now if new or changed); 0 for an empty picture.
-    GLuint texture(const std::shared_ptr<const Texture>& t);
+    // The texture name for `t` (uploaded now if new or changed); 0 for an empty picture. With
+    // `opaque`, also whether every pixel is fully opaque (drawn without blending, cheaper).
+    GLuint texture(const std::shared_ptr<const Texture>& t, bool* opaque = nullptr);
     // The framebuffer backing an off-screen target (made on first use).
     GlFramebuffer* target(const std::shared_ptr<RenderTarget>& t);
     // Releases entries whose CPU objects have been destroyed.
@@ -44,6 +45,7 @@ class GlResources {
         std::uint64_t version = 0;
         GLuint id = 0;
         int width = 0, height = 0, channels = 0;
+        bool opaque = false;
     };
     struct TargetEntry {
         std::weak_ptr<RenderTarget> owner;

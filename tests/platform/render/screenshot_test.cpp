@@ -50,6 +50,20 @@ TEST_F(Screenshot, BackgroundPictureShowsWhereItIsDrawnAndBehindTheScene) {
     EXPECT_GT(centre.b, centre.r) << "the box hides the feed behind it";
 }
 
+TEST_F(Screenshot, PictureAlphaShowsWhatIsBehind) {
+    addCamera();
+    overlay.addLayer(0, true).add(OverlayQuad::rect(0, 0, kWidth, kHeight, Color(0, 0, 1, 1)));
+    auto holes = solidTexture(2, 1, 255, 0, 0);
+    holes->editPicture().pixels[7] = 0;  // the right pixel is see-through
+    holes->markChanged();
+    OverlayQuad q = OverlayQuad::rect(0, 0, kWidth, kHeight, Color::white(), holes);
+    q.uvRect = {0.25f, 0, 0.75f, 1};  // no filtering across the middle at the sampled points
+    overlay.addLayer(1).add(q);
+    draw();
+    EXPECT_TRUE(near(at(5, kHeight / 2), {255, 0, 0}));
+    EXPECT_TRUE(near(at(kWidth - 5, kHeight / 2), {0, 0, 255}));
+}
+
 TEST_F(Screenshot, OverlayCanvasDrawsOverTheScene) {
     addCamera();
     addMesh("box", makeBox({2, 2, 2}), Color(0.1f, 0.8f, 0.1f), {0, 0, 5});
