@@ -111,9 +111,11 @@ void Fish2::moveRayPlane() {
 void Fish2::collectJewels() {
     SelectPlanePlacer* placer =
         selectPlaneObj ? selectPlaneObj->getComponent<SelectPlanePlacer>() : nullptr;
+    // The creature stands still while its jewels are checked.
+    const pl::Vec3 at = gameObject().position();
     for (Obj& slot : jewelArr) {
         pl::GameObject* jewel = slot.get();
-        if (!jewel || pl::distance(jewel->position(), gameObject().position()) >= kJewelReach)
+        if (!jewel || (jewel->position() - at).lengthSquared() >= kJewelReach * kJewelReach)
             continue;
         slot.reset();
         if (placer && placer->jewelCollectSoundAudio) placer->jewelCollectSoundAudio->play();

@@ -18,15 +18,12 @@ void Jewel::onFirstEnabled() {
 void Jewel::onFrame() {
     SelectPlanePlacer* placer = selectPP.get();
     if (!placer || !placer->jewelMagnet) return;
-    const int a = placer->aktifhayvan;
-    if (a < 0 || a >= static_cast<int>(placer->animals.size())) return;
-    pl::GameObject* creature = placer->animals[static_cast<std::size_t>(a)].get();
-    if (!creature) return;
+    pl::Vec3 target;
+    if (!placer->aktifHayvanKonumu(target)) return;
     pl::GameObject& self = gameObject();
-    const pl::Vec3 target = creature->position();
-    if (pl::distance(self.position(), target) < kMagnetReach)
-        self.setPosition(
-            pl::moveTowards(self.position(), target, kMagnetSpeed * time().deltaTime()));
+    const pl::Vec3 p = self.position();
+    if ((target - p).lengthSquared() < kMagnetReach * kMagnetReach)
+        self.setPosition(pl::moveTowards(p, target, kMagnetSpeed * time().deltaTime()));
 }
 
 void Jewel::remapRefs(const pl::RefRemap& remap) {

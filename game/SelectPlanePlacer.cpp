@@ -262,6 +262,21 @@ void SelectPlanePlacer::AnimParameterFalse(std::string parameter) {
         anim->setBool(parameter, false);
 }
 
+bool SelectPlanePlacer::aktifHayvanKonumu(pl::Vec3& out) const {
+    const std::int64_t frame = time().frameCount();
+    if (activeAt_.frame != frame || activeAt_.creature != aktifhayvan) {
+        activeAt_.frame = frame;
+        activeAt_.creature = aktifhayvan;
+        const bool inList = aktifhayvan >= 0 && aktifhayvan < static_cast<int>(animals.size());
+        const pl::GameObject* c =
+            inList ? animals[static_cast<std::size_t>(aktifhayvan)].get() : nullptr;
+        activeAt_.found = c != nullptr;
+        if (c) activeAt_.position = c->position();
+    }
+    out = activeAt_.position;
+    return activeAt_.found;
+}
+
 const pl::OperationTable& SelectPlanePlacer::operations() const {
     using S = SelectPlanePlacer;
     static const pl::OperationTable table{

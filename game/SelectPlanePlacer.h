@@ -9,6 +9,7 @@
 // jewels when one is opened and serves the animal and fish grid buttons: a locked creature shows
 // the unlock panel with its price, an unlocked one opens after an interstitial request.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,10 +83,22 @@ class SelectPlanePlacer : public pl::ComponentOf<SelectPlanePlacer> {
     // Turns `parameter` off on the active creature.
     void AnimParameterFalse(std::string parameter);
 
+    // The world position of the active creature (entry aktifhayvan of animals) for this frame's
+    // per-frame step, read once per frame and index (every jewel asks it; nothing moves the
+    // creature between their steps). False when aktifhayvan names no creature.
+    bool aktifHayvanKonumu(pl::Vec3& out) const;
+
     const pl::OperationTable& operations() const override;
     void remapRefs(const pl::RefRemap& remap) override;
 
   private:
+    struct PositionCache {
+        std::int64_t frame = -1;
+        int creature = -1;
+        bool found = false;
+        pl::Vec3 position;
+    };
+    mutable PositionCache activeAt_;
     // r and the base point from the camera's pitch, yaw and position.
     void computeGazePoint();
     float sliderValue() const;

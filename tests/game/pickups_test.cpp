@@ -66,6 +66,13 @@ TEST_F(JewelTest, JewelsFollowTheCreatureNamedByAktifhayvan) {
     placer->aktifhayvan = 1;
     frame();
     EXPECT_GT(j.position().x, 95);
+    // The creature moves on: the jewel heads for where it is now.
+    b->setPosition({95, 0, 8});
+    const pl::Vec3 from = j.position();
+    frame();
+    const pl::Vec3 step = j.position() - from;
+    EXPECT_GT(step.z, 0);
+    EXPECT_NEAR(step.length(), 10 * kFrame, 1e-4);
     placer->aktifhayvan = 7;  // outside the list: nothing moves, nothing breaks
     const float x = j.position().x;
     frame();
