@@ -182,28 +182,31 @@ Picture GlRenderer::readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x
     const int x1 = std::min(x + w, fbWidth), y1 = std::min(y + h, fbHeight);
     if (x1 <= x0 || y1 <= y0) return out;
     const int cw = x1 - x0, ch = y1 - y0;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(cw) * ch * 4);
+    const std::size_t n = static_cast<std::size_t>(out.channels);
+    const std::size_t rowBytes = static_cast<std::size_t>(cw) * n;
+    // A rectangle inside the frame is read straight into the picture (a full-screen capture
+    // needs no second copy); one reaching outside goes through a buffer of the inside part.
+    const bool inside = cw == w && ch == h;
+    std::vector<std::uint8_t> part;
+    if (!inside) part.resize(rowBytes * static_cast<std::size_t>(ch));
+    std::uint8_t* target = inside ? out.pixels.data() : part.data();
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl_.ReadPixels(x0, y0, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    gl_.ReadPixels(x0, y0, cw, ch, n == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, target);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL rows run bottom up; the picture's rows run top down.
-    const int n = out.channels;
+    if (inside) {
+        for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(target + static_cast<std::size_t>(top) * rowBytes,
+                             target + static_cast<std::size_t>(top + 1) * rowBytes,
+                             target + static_cast<std::size_t>(bottom) * rowBytes);
+        return out;
+    }
     for (int row = 0; row < ch; ++row) {
         const int outRow = (h - 1) - (y0 - y + row);
-        const std::uint8_t* src = &rgba[static_cast<std::size_t>(row) * cw * 4];
-        std::uint8_t* dst = &out.pixels[(static_cast<std::size_t>(outRow) * w + (x0 - x)) *
-                                        static_cast<unsigned>(n)];
-        if (n == 4) {
-            std::memcpy(dst, src, static_cast<std::size_t>(cw) * 4);
-        } else {
-            for (int i = 0; i < cw; ++i) {
-                dst[i * 3 + 0] = src[i * 4 + 0];
-                dst[i * 3 + 1] = src[i * 4 + 1];
-                dst[i * 3 + 2] = src[i * 4 + 2];
-            }
-        }
+        std::memcpy(&out.pixels[(static_cast<std::size_t>(outRow) * w + (x0 - x)) * n],
+                    &part[static_cast<std::size_t>(row) * rowBytes], rowBytes);
     }
     return out;
 }
