@@ -60,8 +60,13 @@ CreatureBlueprint Plan::finish() {
         part.mesh = std::move(mesh);
     }
     if (lo.x > hi.x) lo = hi = {};
-    bp.boundsMin = lo;
-    bp.boundsMax = hi;
+    // The lowest point rests on the creature's origin: walkers stand on the plane, swimmers
+    // float above it by their start height.
+    const pl::Vec3 lift{0, -lo.y, 0};
+    for (CreaturePart& part : bp.parts)
+        part.pivot += lift;
+    bp.boundsMin = lo + lift;
+    bp.boundsMax = hi + lift;
     return std::move(bp);
 }
 

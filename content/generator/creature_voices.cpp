@@ -456,11 +456,14 @@ bool isKnownVoice(std::string_view voice) {
 
 std::vector<float> synthCreatureSound(const CreatureEntry& creature, std::string_view name,
                                       std::uint64_t seed, bool* known) {
+    const bool recipe = name == "voice" || name == "voice2" || name == "step" || name == "splash" ||
+                        name == "flap" || name == "chomp";
+    if (!recipe) name = "voice";  // an unknown sound is the voice itself
     GenRandom r(seed ^ hashText(creature.name) ^ hashText(name, 0x51ca));
     Voice v;
     v.pitch = std::clamp(creature.sound.pitch, 0.25f, 4.0f);
     v.random = &r;
-    if (known) *known = true;
+    if (known) *known = recipe;
     Samples s;
     if (name == "step") {
         s = stepSound(creature, r);
@@ -472,7 +475,6 @@ std::vector<float> synthCreatureSound(const CreatureEntry& creature, std::string
     } else if (name == "chomp") {
         s = chompSound(creature, r);
     } else {
-        if (name != "voice" && name != "voice2" && known) *known = false;
         v.second = name == "voice2";
         const std::string kind =
             isKnownVoice(creature.sound.voice) ? creature.sound.voice : "chirp";

@@ -1,0 +1,163 @@
+// Grid button pictures: a badge without a GPU, the creature rendered through the off-screen
+// studio with one, kept in the cache folder and read back on the next run.
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/engine.h"
+#include "platform/device/folders.h"
+#include "platform/host/headless_host.h"
+#include "platform/render/texture.h"
+#include "tests/content/generator/generator_fixture.h"
+
+using namespace pellora;
+
+namespace {
+
+const std::uint8_t* px(const pl::Picture& p, int x, int y) {
+    return &p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4];
+}
+
+int opaqueShare(const pl::Picture& p) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            n += px(p, x, y)[3] > 200;
+    return n * 100 / (p.width * p.height);
+}
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("pellora-gen-" + std::to_string(::getpid()) + "-" +
+                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// An engine with the headless host: the offscreen GL renderer when `gl`, else the null one.
+struct Studio {
+    explicit Studio(bool gl) : host(engine, options(gl)) {
+        engine.log().setStderr(false);
+        host.start();
+    }
+    static pl::HeadlessOptions options(bool gl) {
+        pl::HeadlessOptions o;
+        o.useGl = gl;
+        return o;
+    }
+    pl::Engine engine;
+    pl::HeadlessHost host;
+};
+
+}  // namespace
+
+TEST(Pictures, WithoutAGpuEachButtonGetsABadgeInTheCreaturesColours) {
+    Studio s(false);
+    CreatureFactoryOptions o;
+    o.pictureSize = 96;
+    CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
+    auto t = f.buttonPicture(0);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t, f.buttonPicture(0)) << "one texture per creature";
+    const pl::Picture& p = t->picture();
+    ASSERT_EQ(p.width, 96);
+    ASSERT_EQ(p.height, 96);
+    ASSERT_EQ(p.channels, 4);
+    EXPECT_EQ(px(p, 0, 0)[3], 0) << "transparent corners";
+    // The disc is the clownfish's orange between its rim and its letter.
+    const std::uint8_t* c = px(p, 48, 20);
+    EXPECT_EQ(c[3], 255);
+    EXPECT_GT(c[0], 200);
+    EXPECT_GT(c[0], c[2] + 100);
+    EXPECT_EQ(f.pendingPictures(), 1);
+    s.host.step();  // the frame's drawing step: the null renderer leaves the badge
+    EXPECT_EQ(f.pendingPictures(), 0);
+    EXPECT_EQ(f.picturesRendered(), 0);
+    EXPECT_NE(f.buttonPicture(1)->picture().pixels, p.pixels) << "each creature its own badge";
+}
+
+TEST(Pictures, WithAGpuTheCreatureIsRenderedKeptOnDiskAndReadBack) {
+    TempDir dir;
+    std::vector<std::uint8_t> first;
+    std::string file;
+    {
+        Studio s(true);
+        if (!s.host.drawsWithGl()) GTEST_SKIP() << "no offscreen GL here";
+        CreatureFactoryOptions o;
+        o.pictureSize = 128;
+        o.cacheFolder = (dir.path / "pictures").string();
+        CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
+        auto t = f.buttonPicture(48);
+        const std::vector<std::uint8_t> badge = t->picture().pixels;
+        const auto version = t->version();
+        s.host.step();  // rendered in the frame's drawing step
+        EXPECT_EQ(f.picturesRendered(), 1);
+        EXPECT_GT(t->version(), version) << "the renderer uploads the new pixels";
+        const pl::Picture& p = t->picture();
+        ASSERT_EQ(p.width, 128);
+        ASSERT_EQ(p.channels, 4);
+        EXPECT_NE(p.pixels, badge);
+        EXPECT_EQ(px(p, 0, 0)[3], 0) << "transparent around the creature";
+        EXPECT_GT(opaqueShare(p), 12) << "the dog fills the picture";
+        EXPECT_LT(opaqueShare(p), 80);
+        file = f.picturePath(48);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        first = p.pixels;
+        // Another creature renders differently.
+        auto other = f.buttonPicture(0);
+        f.renderPendingPictures(s.engine);
+        EXPECT_NE(other->picture().pixels, first);
+    }
+    {
+        // The next run reads the kept picture instead of rendering.
+        Studio s(false);
+        CreatureFactoryOptions o;
+        o.pictureSize = 128;
+        o.cacheFolder = (dir.path / "pictures").string();
+        CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
+        EXPECT_EQ(f.buttonPicture(48)->picture().pixels, first);
+        EXPECT_EQ(f.picturesLoaded(), 1);
+        EXPECT_EQ(f.pendingPictures(), 0);
+    }
+    {
+        // A damaged file is logged and drawn again.
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a png";
+        Studio s(false);
+        pl::LogCapture capture(s.engine.log());
+        CreatureFactoryOptions o;
+        o.pictureSize = 128;
+        o.cacheFolder = (dir.path / "pictures").string();
+        CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
+        f.buttonPicture(48);
+        EXPECT_EQ(f.picturesLoaded(), 0);
+        EXPECT_EQ(f.pendingPictures(), 1);
+        EXPECT_TRUE(capture.contains("generator: the cached picture"));
+    }
+}
+
+TEST(Pictures, TheKeyFollowsTheEntryAndTheCacheSitsInTheAppsCacheFolder) {
+    pl::Engine engine;
+    engine.log().setStderr(false);
+    engine.services().add(
+        std::make_unique<pl::Folders>(pl::Folders{"/tmp/data", "/tmp/cache-root"}));
+    CreatureCatalogue cat = pellora::test::realCatalogue();
+    CreatureFactory& f = CreatureFactory::install(engine, cat);
+    EXPECT_EQ(f.options().cacheFolder, "/tmp/cache-root/creature-pictures");
+    EXPECT_EQ(&f, &CreatureFactory::install(engine, cat)) << "installed once";
+    const std::string key = f.pictureKey(3);
+    EXPECT_EQ(key.size(), 16u);
+    EXPECT_EQ(f.picturePath(3), "/tmp/cache-root/creature-pictures/3-" + key + ".png");
+    cat.creatures[3].colors.primary = {0, 1, 0, 1};
+    pl::Log log;
+    log.setStderr(false);
+    CreatureFactory repainted(cat, log);
+    EXPECT_NE(repainted.pictureKey(3), key) << "a new colour, a new picture";
+    EXPECT_EQ(repainted.pictureKey(4), f.pictureKey(4));
+    EXPECT_TRUE(repainted.picturePath(3).empty()) << "no cache folder: memory only";
+}

@@ -1,0 +1,137 @@
+// Synthesised sounds: every creature's sounds and the shared ones are audible, stay within
+// [-1, 1], follow the catalogue's pitch and are the same for the same seed.
+
+#include <cmath>
+
+#include "content/generator/creature_sounds.h"
+#include "platform/audio/audio_clip.h"
+#include "tests/content/generator/generator_fixture.h"
+
+using namespace pellora;
+
+namespace {
+
+struct Level {
+    float peak = 0, rms = 0;
+};
+
+Level levelOf(const pl::AudioClip& clip) {
+    Level l;
+    double sum = 0;
+    for (float s : clip.samples()) {
+        l.peak = std::max(l.peak, std::fabs(s));
+        sum += static_cast<double>(s) * s;
+    }
+    l.rms = clip.samples().empty()
+                ? 0
+                : static_cast<float>(std::sqrt(sum / static_cast<double>(clip.samples().size())));
+    return l;
+}
+
+// Zero crossings a second: a rough measure of pitch.
+float crossingsPerSecond(const std::vector<float>& s) {
+    int n = 0;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        n += (s[i - 1] < 0) != (s[i] < 0);
+    return static_cast<float>(n) * static_cast<float>(gen::kSampleRate) /
+           static_cast<float>(std::max<std::size_t>(s.size(), 1));
+}
+
+void expectAudible(const pl::AudioClipPtr& clip, const std::string& what) {
+    ASSERT_TRUE(clip) << what;
+    EXPECT_EQ(clip->channels(), 1) << what;
+    EXPECT_GT(clip->length(), 0.02f) << what;
+    EXPECT_LT(clip->length(), 25.0f) << what;
+    const Level l = levelOf(*clip);
+    EXPECT_LE(l.peak, 1.0f) << what;
+    EXPECT_GT(l.peak, 0.3f) << what;
+    EXPECT_GT(l.rms, 0.01f) << what << " is not silent";
+    for (float s : clip->samples())
+        if (!std::isfinite(s)) {
+            ADD_FAILURE() << what << " has a sample that is not a number";
+            break;
+        }
+}
+
+}  // namespace
+
+using Sounds = pellora::test::FactoryFixture;
+
+TEST_F(Sounds, EveryCreatureSoundIsAudibleAndInRange) {
+    for (const CreatureEntry& e : pellora::test::realCatalogue().creatures) {
+        const auto& list = factory.sounds(e.index);
+        ASSERT_EQ(list.size(), e.sound.clips.size()) << e.name;
+        for (std::size_t k = 0; k < list.size(); ++k)
+            expectAudible(list[k], e.name + "/" + e.sound.clips[k]);
+        // The clips its states play come from the same sounds.
+        for (const CreatureState& st : e.animator.states) {
+            if (!st.audio) continue;
+            for (const std::string& name : st.audio->clips)
+                EXPECT_EQ(factory.sound(e.index, name), factory.sound(e.index, name))
+                    << "made once";
+        }
+    }
+    EXPECT_FALSE(capture.contains("generator: ")) << "every voice and sound name has a recipe";
+}
+
+TEST_F(Sounds, EverySharedSoundIsAudibleAndTheMusicLoopsForAWhile) {
+    for (const std::string& name : CreatureFactory::sharedSoundNames())
+        expectAudible(factory.sharedSound(name), name);
+    const auto music = factory.sharedSound("music");
+    EXPECT_GT(music->length(), 12.0f);
+    // The loop's ends meet: no jump where it wraps.
+    const auto& s = music->samples();
+    EXPECT_LT(std::fabs(s.front() - s.back()), 0.2f);
+    EXPECT_EQ(factory.sharedSound("coin"), factory.sharedSound("coin")) << "made once";
+    EXPECT_NE(factory.sharedSound("victory1")->samples(),
+              factory.sharedSound("victory2")->samples());
+}
+
+TEST_F(Sounds, UnknownNamesAreLogged) {
+    EXPECT_EQ(factory.sharedSound("fanfare"), nullptr);
+    EXPECT_TRUE(capture.contains("generator: no shared sound \"fanfare\""));
+    auto odd = factory.sound(48, "sneeze");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->samples(), factory.sound(48, "voice")->samples()) << "the voice stands in";
+    EXPECT_TRUE(capture.contains("generator: Dog: no recipe for the sound \"sneeze\""));
+}
+
+TEST_F(Sounds, TheCataloguePitchRaisesTheVoice) {
+    // The dog and the fox both bark; the fox's pitch is 1.3.
+    CreatureEntry dog = *factory.entry(48), fox = *factory.entry(72);
+    ASSERT_EQ(dog.sound.voice, fox.sound.voice);
+    fox.name = dog.name;  // same noise, only the pitch differs
+    const float low = crossingsPerSecond(gen::synthCreatureSound(dog, "voice", 1));
+    const float high = crossingsPerSecond(gen::synthCreatureSound(fox, "voice", 1));
+    EXPECT_GT(high, low * 1.15f);
+}
+
+TEST_F(Sounds, DifferentVoicesSoundDifferent) {
+    // One creature of each voice kind: no two give the same samples or the same pitch profile.
+    std::vector<std::pair<std::string, std::vector<float>>> voices;
+    for (const CreatureEntry& e : pellora::test::realCatalogue().creatures) {
+        bool seen = false;
+        for (const auto& v : voices)
+            seen = seen || v.first == e.sound.voice;
+        if (!seen) voices.push_back({e.sound.voice, gen::synthCreatureSound(e, "voice", 3)});
+    }
+    EXPECT_GE(voices.size(), 20u);
+    for (std::size_t a = 0; a < voices.size(); ++a)
+        for (std::size_t b = a + 1; b < voices.size(); ++b) {
+            const bool sameLength = voices[a].second.size() == voices[b].second.size();
+            const bool samePitch = std::fabs(crossingsPerSecond(voices[a].second) -
+                                             crossingsPerSecond(voices[b].second)) < 15;
+            EXPECT_FALSE(sameLength && samePitch) << voices[a].first << " and " << voices[b].first;
+        }
+}
+
+TEST_F(Sounds, TheSameSeedGivesTheSameSounds) {
+    const CreatureEntry& e = *factory.entry(6);
+    EXPECT_EQ(gen::synthCreatureSound(e, "voice", 11), gen::synthCreatureSound(e, "voice", 11));
+    EXPECT_NE(gen::synthCreatureSound(e, "voice", 11), gen::synthCreatureSound(e, "voice", 12))
+        << "bubbles fall otherwise";
+    EXPECT_EQ(gen::synthSharedSound("music", 5), gen::synthSharedSound("music", 5));
+    EXPECT_NE(gen::synthSharedSound("music", 5), gen::synthSharedSound("music", 6))
+        << "the seed picks the tune";
+    EXPECT_TRUE(gen::synthSharedSound("nothing", 5).empty());
+}
