@@ -27,6 +27,10 @@ class Renderer {
     // bottom left, as a picture with rows from top to bottom. Parts outside the frame read as
     // black (transparent for RGBA); before any frame the whole picture does.
     virtual Picture readPixels(int x, int y, int w, int h, PixelFormat format) = 0;
+    // The whole last drawn frame as RGBA with its rows from bottom to top, as the GPU keeps it:
+    // the cheapest read-back, for callers that convert and flip off the main thread (the photo
+    // button). Blank before any frame. The default reads through readPixels.
+    virtual Picture readFrameBottomUp();
     // Renders `camera` once, now, into its off-screen target (the screen's size when it has
     // none) and returns the target's pixels: RGBA when the target has alpha, else RGB.
     virtual Picture renderCameraToTarget(Camera& camera) = 0;
