@@ -2,11 +2,13 @@
 // with a scene like the play screen's: the drawn room behind, a creature of a few dozen parts,
 // jewels, and controls over it.
 //   BM_PhotoMainThread  what the photo costs the main thread: the read-back of the drawn frame
-//                       at the end of the frame and the hand-off to the PNG writer thread.
+//                       at the end of the frame and the hand-off to the writer threads.
 //                       Goal: at most 3 ms.
-//   BM_PhotoEncode      the PNG encoding of that 24-bit picture, done on the writer thread.
+//   BM_ReadPixelsRgb    for comparison, the renderer's general top-down RGB read-back.
+//   BM_PhotoEncode      the PNG encoding of the 24-bit picture, done on the writer thread.
 //                       Goal: median at most 40 ms.
-//   BM_PhotoFile        the writer thread's whole job: encoding, temporary file, rename.
+//   BM_PhotoFile        the writer threads' whole job: alpha dropped, encoding, temporary
+//                       file, rename.
 //   photo_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
@@ -148,6 +150,12 @@ PhotoScene& scene() {
     return s;
 }
 
+// Draws a frame and waits until the rasteriser has finished it, as a presented frame has.
+void drawFinished(PhotoScene& s) {
+    s.draw();
+    benchmark::DoNotOptimize(s.renderer->readPixels(0, 0, 1, 1, pl::PixelFormat::RGB));
+}
+
 void BM_PhotoMainThread(benchmark::State& state) {
     PhotoScene& s = scene();
     if (!s.ok()) {
@@ -155,23 +163,23 @@ void BM_PhotoMainThread(benchmark::State& state) {
         return;
     }
     const std::string path = s.folder + "/shared img.png";
+    auto* photos = s.engine.services().find<pellora::PhotoWriter>();
     for (auto _ : state) {
         state.PauseTiming();
-        s.draw();
+        drawFinished(s);
         state.ResumeTiming();
-        // What TakeScreenshotAndShare does on the main thread after the frame is drawn.
-        pl::Picture shot = s.capture();
-        pellora::writePhoto(s.engine, std::move(shot), path, nullptr);
+        // What TakeScreenshotAndShare does on the main thread once the frame is drawn.
+        pellora::writeScreenPhoto(s.engine, s.renderer->readFrameBottomUp(), path, nullptr);
         state.PauseTiming();
-        s.writer().waitUntilIdle(std::chrono::seconds(10));
+        photos->waitUntilIdle(std::chrono::seconds(10));
         s.writer().poll();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PhotoMainThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_PhotoMainThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
-// The read-back alone, once the frame's drawing has finished (a first read waits for it).
-void BM_ReadBackOnly(benchmark::State& state) {
+// For comparison: the renderer's general read-back of the screen as top-down RGB.
+void BM_ReadPixelsRgb(benchmark::State& state) {
     PhotoScene& s = scene();
     if (!s.ok()) {
         state.SkipWithError("no offscreen GL");
@@ -179,29 +187,20 @@ void BM_ReadBackOnly(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        s.draw();
-        benchmark::DoNotOptimize(s.capture());
+        drawFinished(s);
         state.ResumeTiming();
         benchmark::DoNotOptimize(s.capture());
     }
 }
-BENCHMARK(BM_ReadBackOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_ReadPixelsRgb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
-void BM_ReadBackRgbaOnly(benchmark::State& state) {
-    PhotoScene& s = scene();
-    if (!s.ok()) {
-        state.SkipWithError("no offscreen GL");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.draw();
-        benchmark::DoNotOptimize(s.capture());
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(s.renderer->readPixels(0, 0, kWidth, kHeight, pl::PixelFormat::RGBA));
-    }
+// The 24-bit picture the writer thread encodes (rows bottom up, as read back).
+pl::Picture screenPicture(PhotoScene& s) {
+    drawFinished(s);
+    pl::Picture shot = s.renderer->readFrameBottomUp();
+    pellora::dropAlphaInPlace(shot);
+    return shot;
 }
-BENCHMARK(BM_ReadBackRgbaOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 void BM_PhotoEncode(benchmark::State& state) {
     PhotoScene& s = scene();
@@ -209,13 +208,14 @@ void BM_PhotoEncode(benchmark::State& state) {
         state.SkipWithError("no offscreen GL");
         return;
     }
-    s.draw();
-    const pl::Picture shot = s.capture();
-    if (std::getenv("PHOTO_BENCH_SAVE"))
-        pl::writeFileAtomic(std::getenv("PHOTO_BENCH_SAVE"), pl::encodePng(shot));
+    const pl::Picture shot = screenPicture(s);
+    pl::PngOptions options;
+    options.flipRows = true;
+    if (const char* save = std::getenv("PHOTO_BENCH_SAVE"))
+        pl::writeFileAtomic(save, pl::encodePng(shot, options));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::vector<std::uint8_t> png = pl::encodePng(shot);
+        const std::vector<std::uint8_t> png = pl::encodePng(shot, options);
         bytes = png.size();
         benchmark::DoNotOptimize(png.data());
     }
@@ -223,18 +223,24 @@ void BM_PhotoEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_PhotoEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The worker threads' whole job: alpha dropped, encoded, temporary file, rename.
 void BM_PhotoFile(benchmark::State& state) {
     PhotoScene& s = scene();
     if (!s.ok()) {
         state.SkipWithError("no offscreen GL");
         return;
     }
-    s.draw();
-    const pl::Picture shot = s.capture();
+    drawFinished(s);
+    const pl::Picture read = s.renderer->readFrameBottomUp();
     const std::string path = s.folder + "/shared img.png";
+    pl::PngOptions options;
+    options.flipRows = true;
     for (auto _ : state) {
-        const std::vector<std::uint8_t> png = pl::encodePng(shot);
-        benchmark::DoNotOptimize(pl::writeFileAtomic(path, png));
+        state.PauseTiming();
+        pl::Picture shot = read;
+        state.ResumeTiming();
+        pellora::dropAlphaInPlace(shot);
+        benchmark::DoNotOptimize(pl::writeFileAtomic(path, pl::encodePng(shot, options)));
     }
 }
 BENCHMARK(BM_PhotoFile)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -90,14 +90,14 @@ pl::Routine TakePhoto::TakeScreenshotAndShare() {
         log("view: no renderer or folders; the photo is not taken");
         co_return;
     }
-    // 2. The whole screen as 24-bit RGB.
+    // 2. The whole screen. The frame is read as the GPU keeps it; the worker threads make it
+    // 24-bit RGB with its rows top down, so the main thread does nothing but the read.
+    pl::Renderer& renderer = render->renderer();
     const int w = e.screen().width, h = e.screen().height;
-    pl::Picture shot = render->renderer().readPixels(0, 0, w, h, pl::PixelFormat::RGB);
-
-    // 3. Saved in the cache folder, replacing the last photo; 4. then shared.
-    const std::string path = folders->cache + "/" + kSharedFileName;
+    const bool whole = renderer.frameWidth() == w && renderer.frameHeight() == h;
     pl::Engine* engine = &e;
-    writePhoto(e, std::move(shot), path, [engine, path](bool ok) {
+    const std::string path = folders->cache + "/" + kSharedFileName;
+    auto share = [engine, path](bool ok) {
         if (!ok) return;  // logged by writePhoto; there is nothing to share
         auto* sheet = engine->services().find<pl::ShareSheet>();
         if (!sheet) {
@@ -114,7 +114,13 @@ pl::Routine TakePhoto::TakeScreenshotAndShare() {
                            ", selected app: " + app);
             })
             .share();
-    });
+    };
+    // 3. Saved in the cache folder, replacing the last photo; 4. then shared.
+    if (whole)
+        writeScreenPhoto(e, renderer.readFrameBottomUp(), path, std::move(share));
+    else  // a frame of another size than the screen: the screen's rectangle, as asked
+        writePhoto(e, renderer.readPixels(0, 0, w, h, pl::PixelFormat::RGB), path,
+                   std::move(share));
 }
 
 const pl::OperationTable& TakePhoto::operations() const {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "platform/device/files.h"
 #include "platform/host/headless_host.h"
@@ -13,6 +15,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
+#include "platform/render/null_renderer.h"
 #include "platform/render/render_target.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -99,12 +102,21 @@ class PhotoWorld : public test::ViewWorld {
         input->feedTouch(3, pl::TouchPhase::Ended, 540, 1900);
         frame();
     }
-    // Runs frames until the share sheet was asked (at most `limit` frames).
-    bool untilShared(int limit = 600) {
-        for (int i = 0; i < limit && share->requests().empty(); ++i)
+    // Runs frames until `done` holds, for at most ten seconds of real time (the photo is
+    // written on other threads).
+    bool until(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end) {
             frame();
-        frame();  // the result arrives on the frame after
-        return !share->requests().empty();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // Runs frames until the share sheet was asked, and one more for its answer.
+    bool untilShared() {
+        const bool asked = until([this] { return !share->requests().empty(); });
+        frame();
+        return asked;
     }
     std::string sharedPath() const { return folders.cache + "/shared img.png"; }
 
@@ -190,13 +202,58 @@ TEST_F(PhotoWorld, AFileThatCannotBeWrittenIsLoggedAndNotShared) {
     fs::remove_all(folders.cache);
     { std::ofstream(folders.cache) << "a file where the folder should be"; }
     tapPhoto();
-    for (int i = 0; i < 300 && !logs.contains("view: cannot write"); ++i)
-        frame();
+    until([this] { return logs.contains("view: cannot write"); });
     EXPECT_TRUE(logs.contains("view: cannot write " + sharedPath()));
     frames(3);
     EXPECT_TRUE(share->requests().empty());
     runFor(1.0f);
     EXPECT_TRUE(back->activeSelf()) << "the controls come back all the same";
+}
+
+TEST(PhotoPixels, DroppingTheAlphaKeepsEveryColourInPlace) {
+    pl::Picture p;
+    p.width = 3;
+    p.height = 2;
+    p.channels = 4;
+    for (int i = 0; i < 6; ++i)
+        p.pixels.insert(p.pixels.end(),
+                        {static_cast<std::uint8_t>(10 * i), static_cast<std::uint8_t>(10 * i + 1),
+                         static_cast<std::uint8_t>(10 * i + 2), 99});
+    dropAlphaInPlace(p);
+    ASSERT_EQ(p.channels, 3);
+    ASSERT_TRUE(p.valid());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(p.pixels[i * 3 + 0], 10 * i);
+        EXPECT_EQ(p.pixels[i * 3 + 1], 10 * i + 1);
+        EXPECT_EQ(p.pixels[i * 3 + 2], 10 * i + 2);
+    }
+    pl::Picture rgb = p;
+    dropAlphaInPlace(rgb);
+    EXPECT_EQ(rgb.pixels, p.pixels) << "RGB stays as it is";
+}
+
+// A renderer whose frame has one distinct colour per row, top to bottom.
+class RowRenderer : public pl::NullRenderer {
+  public:
+    pl::Picture readPixels(int, int, int w, int h, pl::PixelFormat format) override {
+        pl::Picture p = pl::blankPicture(w, h, format);
+        for (int y = 0; y < h; ++y)
+            p.pixels[static_cast<std::size_t>(y) * w * p.channels] = static_cast<std::uint8_t>(y);
+        return p;
+    }
+};
+
+TEST(PhotoPixels, TheGeneralBottomUpReadBackTurnsTheRowsRound) {
+    pl::Engine engine;
+    engine.screen().width = 4;
+    engine.screen().height = 5;
+    RowRenderer r;
+    r.renderFrame(engine);
+    const pl::Picture p = r.readFrameBottomUp();
+    ASSERT_EQ(p.channels, 4);
+    ASSERT_EQ(p.height, 5);
+    for (int y = 0; y < 5; ++y)
+        EXPECT_EQ(p.pixels[static_cast<std::size_t>(y) * 4 * 4], 4 - y) << "row " << y;
 }
 
 class CaptureWorld : public test::ViewWorld {};
@@ -213,7 +270,7 @@ TEST_F(CaptureWorld, NumberedPicturesWithAlphaGoIntoTheFolderItMakes) {
         capture.TakePhoto();
     EXPECT_EQ(capture.fileCounter, 3);
     frames(2);
-    engine.services().find<PhotoWriter>()->writer().waitUntilIdle(std::chrono::seconds(10));
+    engine.services().find<PhotoWriter>()->waitUntilIdle(std::chrono::seconds(10));
     frames(2);
     for (const char* name : {"0.png", "1.png", "2.png"}) {
         const PngInfo png = readPng(folders.data + "/Photo/" + name);
@@ -256,6 +313,9 @@ TEST_F(GlPhoto, TheSavedPictureIsTheDrawnFrameWithoutTheBanner) {
     pl::GameObject& cam = engine.createObject("Main Camera");
     cam.setTag("MainCamera");
     cam.addComponent<pl::Camera>().background = pl::Color(0, 0, 1, 1);
+    // A green mark near the lower-left corner that the press leaves alone: it tells which way
+    // up the picture was saved.
+    box(*engine.findAny("PlayCanvas"), "Mark", {60, 60}, {80, 80}).color = pl::Color(0, 1, 0, 1);
     frames(2);
     const pl::Picture before = host->renderer().readPixels(0, 0, 1080, 2340, pl::PixelFormat::RGB);
     EXPECT_GT(pixel(before, 540, 50)[0], 200) << "the banner is drawn before the press";
@@ -271,6 +331,11 @@ TEST_F(GlPhoto, TheSavedPictureIsTheDrawnFrameWithoutTheBanner) {
     const std::uint8_t* stick = pixel(png.pixels, 230, 2340 - 560);
     EXPECT_LT(stick[0], 40) << "no joystick either";
     EXPECT_GT(stick[2], 200);
+    const std::uint8_t* mark = pixel(png.pixels, 60, 2340 - 60);
+    EXPECT_GT(mark[1], 200) << "the lower-left mark is at the lower left";
+    EXPECT_LT(mark[2], 40);
+    const std::uint8_t* above = pixel(png.pixels, 60, 60);
+    EXPECT_LT(above[1], 40) << "and not at the upper left";
 }
 
 }  // namespace
