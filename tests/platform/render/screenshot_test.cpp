@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "gl_fixture.h"
 #include "platform/render/light.h"
 #include "platform/render/render_target.h"
@@ -226,6 +228,22 @@ TEST_F(Screenshot, OffscreenCameraRendersIntoItsTargetWithAlpha) {
     // The screen frame does not show the off-screen camera's view over the main camera's.
     draw();
     EXPECT_TRUE(near(at(2, 2), {255, 0, 0}));
+}
+
+TEST_F(Screenshot, BottomUpFrameIsTheCaptureWithItsRowsReversed) {
+    addCamera();
+    overlay.addLayer(0).add(OverlayQuad::rect(0, 0, kWidth, 10, Color(1, 0, 0, 1)));
+    draw();
+    const Picture up = renderer->readFrameBottomUp();
+    const Picture capture = renderer->readPixels(0, 0, kWidth, kHeight, PixelFormat::RGBA);
+    ASSERT_EQ(up.width, kWidth);
+    ASSERT_EQ(up.height, kHeight);
+    ASSERT_EQ(up.channels, 4);
+    EXPECT_EQ(up.pixels[0], 255) << "the bottom band is the first row";
+    const std::size_t row = static_cast<std::size_t>(kWidth) * 4;
+    for (int y = 0; y < kHeight; y += 37)
+        EXPECT_EQ(std::memcmp(&up.pixels[y * row], &capture.pixels[(kHeight - 1 - y) * row], row),
+                  0);
 }
 
 TEST_F(Screenshot, ReadPixelsOutsideTheFrameReadsBlack) {
