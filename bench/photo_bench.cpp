@@ -5,6 +5,8 @@
 //                       at the end of the frame and the hand-off to the writer threads.
 //                       Goal: at most 3 ms.
 //   BM_ReadPixelsRgb    for comparison, the renderer's general top-down RGB read-back.
+//   BM_CutOutCapture    the cut-out the photo button also saves (CameraCapture): one more
+//                       drawing of the view at half size with alpha, read back at the press.
 //   BM_PhotoEncode      the PNG encoding of the 24-bit picture, done on the writer thread.
 //                       Goal: median at most 40 ms.
 //   BM_PhotoFile        the writer threads' whole job: alpha dropped, encoding, temporary
@@ -22,6 +24,7 @@
 #include "platform/core/engine.h"
 #include "platform/device/camera_feed.h"
 #include "platform/device/files.h"
+#include "platform/device/folders.h"
 #include "platform/host/egl_offscreen_context.h"
 #include "platform/image/png_encode.h"
 #include "platform/render/camera.h"
@@ -31,6 +34,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_system.h"
+#include "platform/render/render_target.h"
 #include "platform/ui/aspect_ratio_fitter.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -39,6 +43,7 @@
 #include "platform/ui/ui_overlay.h"
 #include "view/CameraAsBackground.h"
 #include "view/CameraBackgroundFrame.h"
+#include "view/CameraCapture.h"
 #include "view/photo_files.h"
 
 namespace {
@@ -78,6 +83,7 @@ struct PhotoScene {
         engine.addSystemService(std::make_unique<pellora::PhotoWriter>(engine.log()));
         folder = (std::filesystem::temp_directory_path() / "pellora-photo-bench").string();
         std::filesystem::create_directories(folder);
+        engine.services().add(std::make_unique<pl::Folders>(pl::Folders{folder, folder}));
 
         pl::Engine::BuildScope scope(engine);
         pl::GameObject& cam = engine.createObject("Main Camera");
@@ -193,6 +199,36 @@ void BM_ReadPixelsRgb(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadPixelsRgb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+
+// The cut-out the same button saves: the view camera drawn once more into a half-size target
+// with alpha and read back (CameraCapture), on the main thread at the press.
+void BM_CutOutCapture(benchmark::State& state) {
+    PhotoScene& s = scene();
+    if (!s.ok()) {
+        state.SkipWithError("no offscreen GL");
+        return;
+    }
+    pl::GameObject& obj = s.engine.createObject("CaptureCamera", s.engine.findAny("Main Camera"));
+    auto& cam = obj.addComponent<pl::Camera>();
+    cam.background = pl::Color::clear();
+    cam.targetTexture = std::make_shared<pl::RenderTarget>(kWidth / 2, kHeight / 2, true);
+    cam.setEnabled(false);
+    auto& capture = obj.addComponent<pellora::CameraCapture>();
+    capture.Camera = &cam;
+    auto* photos = s.engine.services().find<pellora::PhotoWriter>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        drawFinished(s);
+        state.ResumeTiming();
+        capture.Capture();
+        state.PauseTiming();
+        photos->waitUntilIdle(std::chrono::seconds(10));
+        s.writer().poll();
+        state.ResumeTiming();
+    }
+    s.engine.destroy(obj);
+}
+BENCHMARK(BM_CutOutCapture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 // The 24-bit picture the writer thread encodes (rows bottom up, as read back).
 pl::Picture screenPicture(PhotoScene& s) {
