@@ -282,7 +282,11 @@ void Engine::propagateActive(GameObject& o) {
             if (c->dying_) continue;
             if (now) {
                 if (!c->created_) {
-                    if (building_ == 0) awaken(*c);
+                    // Inside a build the hooks wait for its end, like those of new components.
+                    if (building_ == 0)
+                        awaken(*c);
+                    else
+                        pendingAwake_.push_back(Ref<Component>(c));
                 } else if (c->enabled_) {
                     enable(*c);
                 }

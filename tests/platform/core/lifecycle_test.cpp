@@ -225,3 +225,23 @@ TEST(Lifecycle, ApplicationPauseReachesLiveComponents) {
     e.setApplicationPaused(false);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"P:paused", "P:resumed"}));
 }
+
+TEST(Lifecycle, ShowingInALaterBuildCreatesComponentsMadeHiddenInAnEarlierOne) {
+    CallLog log;
+    Engine e;
+    GameObject* hidden;
+    {
+        Engine::BuildScope scope(e);
+        hidden = &e.createObject("hidden");
+        hidden->setActive(false);
+        auto& p = hidden->addComponent<Probe>();
+        p.calls = &log, p.label = "H";
+    }
+    EXPECT_TRUE(log.lines.empty());
+    {
+        Engine::BuildScope scope(e);
+        hidden->setActive(true);
+        EXPECT_TRUE(log.lines.empty()) << "hooks wait for the end of the build";
+    }
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"H:created", "H:enabled"}));
+}
