@@ -106,14 +106,22 @@ std::array<Vec2, 4> ShownGraphic::screenCorners() const {
 
 std::vector<Canvas*> shownRootCanvases(const Engine& engine) {
     std::vector<Canvas*> out;
-    engine.forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return true;
-        auto* c = exact<Canvas>(o);
-        if (!c || !c->isActiveAndEnabled() || !exact<RectTransform>(o)) return true;
-        const GameObject* parent = o.parent();
-        if (!parent || !exact<RectTransform>(*parent)) out.push_back(c);
-        return true;
-    });
+    // A root canvas has no rectangle above it, so the search stops at hidden objects and at the
+    // first rectangle on every path: the 3D world and the user interface's insides are skipped.
+    auto search = [&](auto&& self, GameObject& o) -> void {
+        if (!o.activeInHierarchy() || o.isDying()) return;
+        if (exact<RectTransform>(o)) {
+            auto* c = exact<Canvas>(o);
+            if (c && c->isActiveAndEnabled()) out.push_back(c);
+            return;
+        }
+        for (GameObject* child : o.children())
+            self(self, *child);
+    };
+    for (GameObject* root : engine.rootObjects())
+        search(search, *root);
+    for (GameObject* root : engine.persistentObjects())
+        search(search, *root);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->drawBehind3D != b->drawBehind3D) return a->drawBehind3D;
         return a->sortingOrder < b->sortingOrder;
