@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/settings.h"
+#include "platform/device/gyroscope.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/window_host.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -92,6 +93,9 @@ int runPlayer(const Options& options) {
             return 1;
         }
         if (pl::GlRenderer* gl = windowHost->glRenderer()) gl->setOverlaySource(pl::fillUiOverlay);
+        // The phone turned by hand: the host's right-drag and I / J / K / L, in degrees.
+        if (auto* gyro = engine.services().find<pl::Gyroscope>())
+            windowHost->onGyroDrag([gyro](float dx, float dy) { gyro->feedTurn(dx, dy); });
     }
 
     registerBuildList(engine);
