@@ -1,8 +1,6 @@
 // Every creature of the catalogue, in creature-index order, as a hidden child of the placement
 // plane: the creature (Fish2) and its first child "Model" with the state machine, the sounds
-// its clip events call and a stand-in body until the generator makes the real one.
-
-#include <algorithm>
+// its clip events call and the body the creature generator makes (play_generated.h).
 
 #include "content/creature_controller.h"
 #include "game/Fish2.h"
@@ -11,30 +9,13 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/services.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/mesh_shapes.h"
+#include "scenes/play_generated.h"
 #include "scenes/play_screen.h"
 #include "scenes/play_screen_names.h"
 
 namespace pellora::play {
 
 namespace {
-
-// A box for the body and a ball for the head at its front, in the creature's colours.
-void standInBody(PlayScreen& s, pl::GameObject& model, const CreatureEntry& c) {
-    pl::Engine& e = s.engine;
-    const CreatureBody& b = c.body;
-    pl::GameObject& body = e.createObject("Body", &model);
-    auto& r = body.addComponent<pl::MeshRenderer>(
-        pl::shareMesh(pl::makeBox({b.width, b.height, b.length}, c.colors.primary)), s.material);
-    r.castsContactShadow = true;
-    body.setLocalPosition({0, b.height * 0.5f, 0});
-    const float head = std::clamp(b.head, 0.2f, std::max(b.height, 0.2f));
-    pl::GameObject& h = e.createObject("Head", &model);
-    h.addComponent<pl::MeshRenderer>(
-        pl::shareMesh(pl::makeSphere(head, 10, 14, c.colors.secondary)), s.material);
-    h.setLocalPosition({0, b.height * 0.6f, b.length * 0.5f});
-}
 
 void buildCreature(PlayScreen& s, const CreatureEntry& c) {
     pl::Engine& e = s.engine;
@@ -55,12 +36,12 @@ void buildCreature(PlayScreen& s, const CreatureEntry& c) {
 
     pl::GameObject& model = e.createObject(kCreatureModel, &creature);
     auto& animator = model.addComponent<pl::Animator>();
-    animator.setController(buildCreatureController(c));
+    animator.setController(generatedController(s, c));
     auto& voice = model.addComponent<pl::AudioSource>();
     voice.setPlayOnAwake(false);
     auto& sounds = model.addComponent<HayvanSesCal>();
-    sounds.hayvanSesler = creatureSounds(c);
-    standInBody(s, model, c);
+    sounds.hayvanSesler = generatedSounds(s, c);
+    generatedBody(s, model, c);
 
     creature.setActive(false);  // one creature at a time is shown, once opened
     s.creatures.push_back(&creature);

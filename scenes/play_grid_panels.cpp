@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/play_generated.h"
 #include "scenes/play_screen.h"
 #include "scenes/play_screen_names.h"
 #include "scenes/play_widgets.h"
@@ -72,7 +73,9 @@ void gridButton(PlayScreen& s, const GridKind& kind, pl::GameObject& grid, int k
                              pl::Color(0.93f, 0.95f, 1, 1));
     pl::GameObject& o = b.gameObject();
     bindClick(b, *s.plane, kind.opener, kind.animal ? c.index : k);
-    uiImage(e, "Picture", o, fill(14), c.colors.primary).raycastTarget = false;
+    pl::Image& picture = uiImage(e, "Picture", o, fill(14), c.colors.primary);
+    picture.raycastTarget = false;
+    showCreaturePicture(s, picture, c);
     pl::Image& lock =
         uiImage(e, kind.prefix + std::string("Lock") + std::to_string(k), o, fill(), colors::kLock);
     lock.raycastTarget = false;

@@ -7,6 +7,7 @@
 #include "game/OyunYoneticisi.h"
 #include "game/PanelManager.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/play_generated.h"
 #include "scenes/play_screen_names.h"
 #include "scenes/sample_scene.h"
 
@@ -46,6 +47,7 @@ void buildPlayScreen(pl::Engine& engine) {
     play::buildGridPanels(s);
     play::buildBonusPanel(s);
     play::wirePlayScreen(s);
+    play::useGeneratedMusic(s);
     engine.log().write("play: screen ready with " + std::to_string(s.creatures.size()) +
                        " creatures");
 }

@@ -16,6 +16,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
+#include "scenes/play_generated.h"
 #include "scenes/play_screen.h"
 #include "scenes/play_screen_names.h"
 
@@ -58,12 +59,13 @@ void buildRootObject(PlayScreen& s) {
     oy.sceneObj = &root;
     oy.adsM = &ads;
     oy.puanM = s.points;
-    oy.coinAudioClip = silentClip("coin");
+    oy.coinAudioClip = sharedClip(s, "coin");
     oy.coinAudio = &quietSource(e.createObject("CoinAudio", &root));
-    oy.coinSoundAudio = &quietSource(e.createObject("CoinSoundAudio", &root), silentClip("tick"));
+    oy.coinSoundAudio =
+        &quietSource(e.createObject("CoinSoundAudio", &root), sharedClip(s, "tick"));
     oy.victorySoundAudio = &quietSource(e.createObject("VictoryAudio", &root));
-    oy.victoryEffectClips = {silentClip("victory1"), silentClip("victory2"),
-                             silentClip("victory3")};
+    oy.victoryEffectClips = {sharedClip(s, "victory1"), sharedClip(s, "victory2"),
+                             sharedClip(s, "victory3")};
     s.points->easeType = pl::Ease::InOutQuad;
 }
 
@@ -109,7 +111,7 @@ void buildMarkersAndTemplates(PlayScreen& s) {
     s.ok = &ok;
 
     pl::GameObject& jewelSound = e.createObject(kJewelSound);
-    quietSource(jewelSound, silentClip("jewel"));
+    quietSource(jewelSound, sharedClip(s, "jewel"));
     s.jewelSound = &jewelSound;
 
     // Templates live under a hidden holder: their copies are shown where they are made.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <set>
+#include <thread>
 
 #include "content/generator/button_picture.h"
 #include "content/generator/creature_motion.h"
@@ -86,7 +89,50 @@ CreatureFactory::CreatureFactory(CreatureCatalogue catalogue, pl::Log& log,
     glass_->rimLight = 0.35f;
 }
 
-CreatureFactory::~CreatureFactory() = default;
+CreatureFactory::~CreatureFactory() {
+    for (auto& f : preparing_)
+        if (f.valid()) f.wait();
+}
+
+void CreatureFactory::prepareSounds(int threads) {
+    if (!preparing_.empty() || threads <= 0) return;
+    // Every recipe the catalogue asks for, once; the music first, it is the longest.
+    std::vector<std::pair<std::string, std::function<std::vector<float>()>>> jobs;
+    const std::uint64_t seed = options_.seed;
+    for (const std::string& name : sharedSoundNames())
+        jobs.push_back({"=" + name, [name, seed] { return gen::synthSharedSound(name, seed); }});
+    std::set<std::string> seen;
+    for (const CreatureEntry& e : catalogue_.creatures) {
+        std::vector<std::string> names = e.sound.clips;
+        for (const CreatureState& st : e.animator.states)
+            if (st.audio) names.insert(names.end(), st.audio->clips.begin(), st.audio->clips.end());
+        for (const std::string& name : names) {
+            const std::string recipe = gen::soundRecipe(e, name);
+            if (!seen.insert(recipe).second) continue;
+            jobs.push_back(
+                {recipe, [e, name, seed] { return gen::synthCreatureSound(e, name, seed); }});
+        }
+    }
+    const std::size_t n = static_cast<std::size_t>(threads);
+    for (std::size_t t = 0; t < n; ++t) {
+        std::vector<std::pair<std::string, std::function<std::vector<float>()>>> mine;
+        for (std::size_t k = t; k < jobs.size(); k += n)
+            mine.push_back(std::move(jobs[k]));
+        preparing_.push_back(std::async(std::launch::async, [mine = std::move(mine)] {
+            Batch out;
+            for (const auto& [key, job] : mine)
+                out.push_back({key, job()});
+            return out;
+        }));
+    }
+}
+
+void CreatureFactory::collectPreparedSounds() {
+    for (auto& f : preparing_)
+        for (auto& [key, samples] : f.get())
+            prepared_.emplace(key, std::move(samples));
+    preparing_.clear();
+}
 
 CreatureFactory& CreatureFactory::install(pl::Engine& engine, const CreatureCatalogue& catalogue,
                                           CreatureFactoryOptions options) {
@@ -95,8 +141,10 @@ CreatureFactory& CreatureFactory::install(pl::Engine& engine, const CreatureCata
         if (const pl::Folders* folders = engine.services().find<pl::Folders>())
             if (!folders->cache.empty())
                 options.cacheFolder = folders->cache + "/creature-pictures";
-    return engine.addSystemService(
+    CreatureFactory& f = engine.addSystemService(
         std::make_unique<CreatureFactory>(catalogue, engine.log(), std::move(options)));
+    f.prepareSounds(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    return f;
 }
 
 CreatureFactory* CreatureFactory::find(pl::Engine& engine) {
@@ -259,16 +307,29 @@ pl::AudioClipPtr CreatureFactory::sound(int index, std::string_view name) {
     if (!s) return nullptr;
     if (auto it = s->sounds.find(name); it != s->sounds.end()) return it->second;
     const CreatureEntry& e = *catalogue_.find(index);
-    bool known = true;
-    std::vector<float> samples = gen::synthCreatureSound(e, name, options_.seed, &known);
-    if (!known)
-        log_.write("generator: " + e.name + ": no recipe for the sound \"" + std::string(name) +
-                   "\"; its voice is used");
-    else if (name.rfind("voice", 0) == 0 && !gen::isKnownVoice(e.sound.voice))
-        log_.write("generator: " + e.name + ": no recipe for the voice \"" + e.sound.voice +
-                   "\"; a chirp is used");
-    auto clip = pl::AudioClip::fromSamples(e.name + "/" + std::string(name), std::move(samples), 1,
-                                           gen::kSampleRate);
+    // Creatures of a size share their steps, splashes, flaps and chomps.
+    const std::string recipe = gen::soundRecipe(e, name);
+    pl::AudioClipPtr clip;
+    if (auto it = recipes_.find(recipe); it != recipes_.end()) {
+        clip = it->second;
+    } else {
+        if (!gen::isSoundName(name))
+            log_.write("generator: " + e.name + ": no recipe for the sound \"" + std::string(name) +
+                       "\"; its voice is used");
+        else if (name.rfind("voice", 0) == 0 && !gen::isKnownVoice(e.sound.voice))
+            log_.write("generator: " + e.name + ": no recipe for the voice \"" + e.sound.voice +
+                       "\"; a chirp is used");
+        collectPreparedSounds();
+        std::vector<float> samples;
+        if (auto p = prepared_.find(recipe); p != prepared_.end()) {
+            samples = std::move(p->second);
+            prepared_.erase(p);
+        } else {
+            samples = gen::synthCreatureSound(e, name, options_.seed);
+        }
+        clip = pl::AudioClip::fromSamples(recipe, std::move(samples), 1, gen::kSampleRate);
+        recipes_.emplace(recipe, clip);
+    }
     s->sounds.emplace(std::string(name), clip);
     return clip;
 }
@@ -292,7 +353,14 @@ const std::vector<std::string>& CreatureFactory::sharedSoundNames() {
 
 pl::AudioClipPtr CreatureFactory::sharedSound(std::string_view name) {
     if (auto it = shared_.find(name); it != shared_.end()) return it->second;
-    std::vector<float> samples = gen::synthSharedSound(name, options_.seed);
+    collectPreparedSounds();
+    std::vector<float> samples;
+    if (auto p = prepared_.find("=" + std::string(name)); p != prepared_.end()) {
+        samples = std::move(p->second);
+        prepared_.erase(p);
+    } else {
+        samples = gen::synthSharedSound(name, options_.seed);
+    }
     if (samples.empty()) {
         log_.write("generator: no shared sound \"" + std::string(name) + "\"");
         return nullptr;

@@ -16,6 +16,7 @@
 // factory's own seed makes the same creatures, clips and sounds every run.
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,6 +112,10 @@ class CreatureFactory : public pl::EngineSystem {
     // (logged).
     pl::AudioClipPtr sharedSound(std::string_view name);
     static const std::vector<std::string>& sharedSoundNames();
+    // Starts making every creature's sounds and the shared sounds on `threads` worker threads;
+    // the first sound asked for waits for them. install() calls it. The sounds are the same as
+    // when made one by one.
+    void prepareSounds(int threads);
 
     // ----- button pictures
     // The creature's grid button picture: the same texture on every call. It holds the
@@ -137,12 +142,17 @@ class CreatureFactory : public pl::EngineSystem {
     void buildPartsFrom(const gen::CreatureBlueprint& bp, pl::GameObject& model) const;
     bool loadCachedPicture(int index, pl::Texture& texture);
     void storePicture(int index, const pl::Picture& picture);
+    void collectPreparedSounds();
 
     CreatureCatalogue catalogue_;
     pl::Log& log_;
     CreatureFactoryOptions options_;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::map<std::string, pl::AudioClipPtr, std::less<>> shared_;
+    std::map<std::string, pl::AudioClipPtr, std::less<>> recipes_;  // creature sounds by recipe
+    using Batch = std::vector<std::pair<std::string, std::vector<float>>>;
+    std::vector<std::future<Batch>> preparing_;  // creature sounds ("recipe") and shared ("=name")
+    std::map<std::string, std::vector<float>, std::less<>> prepared_;
     std::shared_ptr<pl::Material> skin_, glass_;
     std::vector<int> pending_;
     std::unique_ptr<gen::PictureStudio> studio_;

@@ -4,6 +4,7 @@
 // samples in [-1, 1] at kSampleRate, the same for the same seed.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,13 @@ namespace pellora::gen {
 
 inline constexpr int kSampleRate = 22050;
 
+// What the sound `name` of `creature` is made from: its voices are its own ("Dog/voice"); steps,
+// splashes, flaps and chomps depend only on the creature's size ("step-12000"), so creatures of a
+// size share them. Equal recipes give equal samples.
+std::string soundRecipe(const CreatureEntry& creature, std::string_view name);
+// True for the sound names a creature has recipes for ("voice", "voice2", "step", "splash",
+// "flap", "chomp").
+bool isSoundName(std::string_view name);
 // The voice kinds the synthesiser has a recipe for.
 bool isKnownVoice(std::string_view voice);
 // The creature sound `name` ("voice", "voice2", "step", "splash", "flap", "chomp"). An unknown

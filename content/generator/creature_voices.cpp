@@ -401,8 +401,20 @@ float sizeOf(const CreatureEntry& e) {
     return std::max({e.body.length, e.body.height, e.body.width, 0.5f});
 }
 
+// The body sounds depend on the creature's size only, in a few steps, so creatures of a size
+// share one clip.
+float stepHz(const CreatureEntry& e) {
+    return std::round(std::clamp(160.0f / std::sqrt(sizeOf(e)), 45.0f, 140.0f) / 10) * 10;
+}
+float chompHz(const CreatureEntry& e) {
+    return std::round(std::clamp(200.0f / std::sqrt(sizeOf(e)), 60.0f, 180.0f) / 20) * 20;
+}
+float splashPitch(const CreatureEntry& e) {
+    return std::round(std::clamp(4.0f / std::sqrt(sizeOf(e)), 0.5f, 2.0f) * 4) / 4;
+}
+
 Samples stepSound(const CreatureEntry& e, GenRandom& r) {
-    const float f = std::clamp(160.0f / std::sqrt(sizeOf(e)), 45.0f, 140.0f);
+    const float f = stepHz(e);
     Samples s = tone(
         0.14f, [=](float t) { return f * (1 - 1.5f * t); }, Wave::Sine,
         [](float t) { return fall(t, 0.035f); });
@@ -426,7 +438,7 @@ Samples flapSound(GenRandom& r) {
 
 Samples chompSound(const CreatureEntry& e, GenRandom& r) {
     Samples out;
-    const float f = std::clamp(200.0f / std::sqrt(sizeOf(e)), 60.0f, 180.0f);
+    const float f = chompHz(e);
     for (int k = 0; k < 2; ++k) {
         Samples n = noise(0.07f, r, [](float t) { return fall(t, 0.018f); });
         bandpass(
@@ -448,6 +460,20 @@ const char* const kVoices[] = {
 
 }  // namespace
 
+std::string soundRecipe(const CreatureEntry& creature, std::string_view name) {
+    auto number = [](float v) { return std::to_string(static_cast<int>(std::lround(v * 100))); };
+    if (name == "step") return "step-" + number(stepHz(creature));
+    if (name == "chomp") return "chomp-" + number(chompHz(creature));
+    if (name == "splash") return "splash-" + number(splashPitch(creature));
+    if (name == "flap") return "flap";
+    return creature.name + "/" + std::string(name);
+}
+
+bool isSoundName(std::string_view name) {
+    return name == "voice" || name == "voice2" || name == "step" || name == "splash" ||
+           name == "flap" || name == "chomp";
+}
+
 bool isKnownVoice(std::string_view voice) {
     for (const char* v : kVoices)
         if (voice == v) return true;
@@ -456,10 +482,9 @@ bool isKnownVoice(std::string_view voice) {
 
 std::vector<float> synthCreatureSound(const CreatureEntry& creature, std::string_view name,
                                       std::uint64_t seed, bool* known) {
-    const bool recipe = name == "voice" || name == "voice2" || name == "step" || name == "splash" ||
-                        name == "flap" || name == "chomp";
+    const bool recipe = isSoundName(name);
     if (!recipe) name = "voice";  // an unknown sound is the voice itself
-    GenRandom r(seed ^ hashText(creature.name) ^ hashText(name, 0x51ca));
+    GenRandom r(seed ^ hashText(soundRecipe(creature, name), 0x51ca));
     Voice v;
     v.pitch = std::clamp(creature.sound.pitch, 0.25f, 4.0f);
     v.random = &r;
@@ -468,7 +493,7 @@ std::vector<float> synthCreatureSound(const CreatureEntry& creature, std::string
     if (name == "step") {
         s = stepSound(creature, r);
     } else if (name == "splash") {
-        v.pitch = std::clamp(4.0f / std::sqrt(sizeOf(creature)), 0.5f, 2.0f);
+        v.pitch = splashPitch(creature);
         s = splashNoise(v, 0.5f);
     } else if (name == "flap") {
         s = flapSound(r);

@@ -26,13 +26,11 @@ float degreeHz(int degree) {
 }
 
 Samples bell(float hz, float seconds, float gain) {
-    Samples s = tone(
-        seconds, [=](float) { return hz; }, Wave::Sine,
-        [=](float t) { return gain * fall(t, 0.35f) * std::fmin(t / 0.006f, 1.0f); });
+    Samples s = sine(seconds, hz,
+                     [=](float t) { return gain * fall(t, 0.35f) * std::fmin(t / 0.006f, 1.0f); });
     mixInto(s,
-            tone(
-                seconds, [=](float) { return hz * 3; }, Wave::Sine,
-                [=](float t) { return gain * 0.12f * fall(t, 0.08f); }),
+            sine(std::fmin(seconds, 0.5f), hz * 3,
+                 [=](float t) { return gain * 0.12f * fall(t, 0.08f); }),
             0);
     return s;
 }

@@ -11,8 +11,13 @@ constexpr float kTau = 6.2831853f;
 
 float shape(Wave w, float phase) {
     switch (w) {
-        case Wave::Sine:
-            return std::sin(kTau * phase);
+        case Wave::Sine: {
+            // A parabola with one correction step: within 0.1 % of sin, without the call.
+            const float y = 0.5f - phase;  // sin(2 pi phase) = sin(2 pi y), y in (-0.5, 0.5]
+            float v = 8 * y - 16 * y * std::fabs(y);
+            v += 0.225f * (v * std::fabs(v) - v);
+            return v;
+        }
         case Wave::Triangle:
             return 4 * std::fabs(phase - 0.5f) - 1;
         case Wave::Saw:
@@ -36,6 +41,27 @@ Samples tone(float seconds, const Curve& hz, Wave wave, const Curve& amp) {
         out[i] = shape(wave, phase) * amp(t);
         phase += std::fmax(hz(t), 0.0f) * dt;
         phase -= std::floor(phase);
+    }
+    return out;
+}
+
+Samples sine(float seconds, float hz, const Curve& amp) {
+    // A rotating phasor: no sine call per sample.
+    Samples out(static_cast<std::size_t>(frames(seconds)));
+    const float w = kTau * hz / static_cast<float>(kSampleRate);
+    const float c = std::cos(w), sn = std::sin(w);
+    float x = 1, y = 0;
+    const float dt = 1.0f / static_cast<float>(kSampleRate);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = y * amp(static_cast<float>(i) * dt);
+        const float nx = x * c - y * sn;
+        y = x * sn + y * c;
+        x = nx;
+        if ((i & 1023) == 1023) {  // keep the phasor on the unit circle
+            const float k = 1.0f / std::sqrt(x * x + y * y);
+            x *= k;
+            y *= k;
+        }
     }
     return out;
 }
@@ -81,14 +107,17 @@ void highpass(Samples& s, float hz) {
 }
 
 void bandpass(Samples& s, const Curve& hz, float q) {
-    // A state-variable filter: cheap to retune every sample.
-    float low = 0, band = 0;
+    // A state-variable filter, retuned every 32 samples (under 1.5 ms: inaudible).
+    constexpr std::size_t kRetune = 32;
+    float low = 0, band = 0, g = 0;
     const float damp = 1.0f / std::fmax(q, 0.5f);
     const float dt = 1.0f / static_cast<float>(kSampleRate);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const float f =
-            std::fmin(std::fmax(hz(static_cast<float>(i) * dt), 20.0f), kSampleRate * 0.2f);
-        const float g = 2 * std::sin(3.1415927f * f / static_cast<float>(kSampleRate));
+        if (i % kRetune == 0) {
+            const float f =
+                std::fmin(std::fmax(hz(static_cast<float>(i) * dt), 20.0f), kSampleRate * 0.2f);
+            g = 2 * std::sin(3.1415927f * f / static_cast<float>(kSampleRate));
+        }
         low += g * band;
         const float high = s[i] - low - damp * band;
         band += g * high;

@@ -23,6 +23,8 @@ inline int frames(float seconds) {
 
 // `seconds` of a wave whose frequency (Hz) and amplitude follow the curves.
 Samples tone(float seconds, const Curve& hz, Wave wave, const Curve& amp);
+// A sine of steady frequency `hz` shaped by `amp` (cheaper than tone for long notes).
+Samples sine(float seconds, float hz, const Curve& amp);
 // White noise shaped by `amp`.
 Samples noise(float seconds, GenRandom& random, const Curve& amp);
 

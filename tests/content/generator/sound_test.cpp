@@ -135,3 +135,19 @@ TEST_F(Sounds, TheSameSeedGivesTheSameSounds) {
         << "the seed picks the tune";
     EXPECT_TRUE(gen::synthSharedSound("nothing", 5).empty());
 }
+
+TEST_F(Sounds, SoundsPreparedOnWorkerThreadsAreTheSameAsThoseMadeOneByOne) {
+    CreatureFactory threaded(pellora::test::realCatalogue(), log);
+    threaded.prepareSounds(3);
+    for (int index : {0, 20, 48, 56, 82}) {
+        const auto& a = threaded.sounds(index);
+        const auto& b = factory.sounds(index);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k)
+            EXPECT_EQ(a[k]->samples(), b[k]->samples()) << factory.entry(index)->name << " " << k;
+    }
+    EXPECT_EQ(threaded.sharedSound("music")->samples(), factory.sharedSound("music")->samples());
+    // Creatures of a size share their steps.
+    EXPECT_EQ(factory.sound(48, "step"), factory.sound(72, "step")) << "the dog and the fox";
+    EXPECT_NE(factory.sound(48, "step"), factory.sound(64, "step")) << "the dog and the elephant";
+}
