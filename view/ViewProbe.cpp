@@ -67,8 +67,8 @@ void ViewProbe::Check(std::string spec) {
         const char* name;
         std::size_t count;
     };
-    static const Kind kinds[] = {{"euler", 3}, {"rotation", 4}, {"scale", 3}, {"ratio", 1},
-                                 {"stick", 3}, {"knob", 2},     {"active", 1}};
+    static const Kind kinds[] = {{"euler", 3}, {"rotation", 4}, {"scale", 3},   {"ratio", 1},
+                                 {"stick", 3}, {"knob", 2},     {"reading", 2}, {"active", 1}};
     const Kind* kind = nullptr;
     for (const Kind& k : kinds)
         if (!w.empty() && w[0] == k.name) kind = &k;
@@ -111,6 +111,9 @@ void ViewProbe::Check(std::string spec) {
     } else if (k == "stick") {
         if (auto* j = o->getComponent<VirtualJoystick>())
             have = {j->inputVector.x, j->inputVector.y, j->inputVector.z};
+        ok = near(have, want);
+    } else if (k == "reading") {
+        if (auto* j = o->getComponent<VirtualJoystick>()) have = {j->Horizontal(), j->Vertical()};
         ok = near(have, want);
     } else if (k == "knob") {
         pl::GameObject* knob = o->child(0);

@@ -12,6 +12,7 @@
 //   ratio NAME R          the aspect-ratio fitter's ratio
 //   stick NAME X Y Z      the VirtualJoystick's inputVector
 //   knob NAME X Y         the VirtualJoystick's knob position
+//   reading NAME H V      the VirtualJoystick's Horizontal() and Vertical()
 //   active NAME 1|0       the object acts (shown with all its ancestors)
 // A match logs "probe: ok " and the check as given; a mismatch "probe: FAILED KIND NAME: have
 // ..., want ...".
