@@ -1,6 +1,7 @@
 #include "content/generator/creature_factory.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -433,7 +434,12 @@ std::shared_ptr<pl::Texture> CreatureFactory::buttonPicture(int index) {
     return s->picture;
 }
 
-int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max) {
+int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max, float budgetMillis) {
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&start] {
+        return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
     if (pending_.empty() || max <= 0) return 0;
     auto* rs = engine.services().find<pl::RenderSystem>();
     pl::Renderer* renderer = rs ? &rs->renderer() : nullptr;
@@ -443,7 +449,7 @@ int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max) {
     }
     if (!studio_) studio_ = std::make_unique<gen::PictureStudio>();
     int done = 0;
-    while (!pending_.empty() && done < max) {
+    while (!pending_.empty() && done < max && (done == 0 || spent() < budgetMillis)) {
         const int index = pending_.front();
         pending_.erase(pending_.begin());
         Slot* s = slot(index);
@@ -467,7 +473,7 @@ int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max) {
 }
 
 void CreatureFactory::render(pl::Engine& engine) {
-    renderPendingPictures(engine, options_.picturesPerFrame);
+    renderPendingPictures(engine, options_.picturesPerFrame, options_.pictureMillisPerFrame);
 }
 
 }  // namespace pellora

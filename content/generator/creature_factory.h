@@ -50,7 +50,8 @@ class PictureStudio;
 struct CreatureFactoryOptions {
     std::uint64_t seed = 0x5eed2026;  // shapes, sounds and music
     int pictureSize = 256;            // button pictures are this many pixels square
-    int picturesPerFrame = 4;         // rendered in each frame's drawing step
+    int picturesPerFrame = 4;         // at most this many rendered in a frame's drawing step,
+    float pictureMillisPerFrame = 6;  // and none begun once this much of the frame went on them
     // Where rendered pictures are kept between runs; empty: memory only. install() fills it
     // from the engine's pl::Folders (the cache folder) when it is left empty.
     std::string cacheFolder;
@@ -124,7 +125,7 @@ class CreatureFactory : public pl::EngineSystem {
     std::shared_ptr<pl::Texture> buttonPicture(int index);
     // Renders up to `max` waiting pictures with `engine`'s renderer now; returns how many were
     // rendered. With the null renderer (or none) nothing waits any more: badges stay.
-    int renderPendingPictures(pl::Engine& engine, int max = 1 << 30);
+    int renderPendingPictures(pl::Engine& engine, int max = 1 << 30, float budgetMillis = 1e9f);
     int pendingPictures() const { return static_cast<int>(pending_.size()); }
     // The cache key of the creature's picture (entry and generator version), hex.
     std::string pictureKey(int index) const;
@@ -133,7 +134,7 @@ class CreatureFactory : public pl::EngineSystem {
     int picturesRendered() const { return rendered_; }
     int picturesLoaded() const { return loaded_; }
 
-    // Frame step 10: renders a few waiting pictures.
+    // Frame step 10: renders a few waiting pictures (at least one while any waits).
     void render(pl::Engine& engine) override;
 
   private:
