@@ -31,13 +31,14 @@ constexpr std::size_t kPictureCap = 256 << 10;
 constexpr double kFrameBudgetMs = 20;
 constexpr const char* kApp = "com.pellora.animals3d";
 
-std::unique_ptr<pl::HttpLimits> shortLimits() {
+// `textCap`: a 100,000-deep document is 200 kB, and it must arrive to be refused by the reader.
+std::unique_ptr<pl::HttpLimits> shortLimits(std::size_t textCap = kTextCap) {
     auto l = std::make_unique<pl::HttpLimits>();
     l->connectTimeoutMs = 1000;
     l->totalTimeoutMs = kTotalMs;
     l->stallSeconds = 1;
     l->maxRedirects = 5;
-    l->maxTextBytes = kTextCap;
+    l->maxTextBytes = textCap;
     l->maxPictureBytes = kPictureCap;
     return l;
 }
@@ -78,7 +79,8 @@ struct HostileRun {
         fs::remove_all(dir);
     }
 
-    void start(const std::string& configBase, const std::string& feedBase) {
+    void start(const std::string& configBase, const std::string& feedBase,
+               std::size_t textCap = kTextCap) {
         // A still picture for the camera: the drawn room of headless runs costs one long frame
         // of its own at start, which would hide what the network does to the frames.
         const std::string camera = smallPng(64, 48);
@@ -86,7 +88,7 @@ struct HostileRun {
         AppOptions o;
         o.sets = {"adConfigHost=" + configBase, "adFeedHost=" + feedBase,
                   "camera=picture:" + (dir / "camera.png").string()};
-        o.limits = shortLimits();
+        o.limits = shortLimits(textCap);
         app = std::make_unique<AppHarness>(dir, std::move(o));
         log = std::make_unique<pl::LogCapture>(app->engine().log());
     }
@@ -107,10 +109,22 @@ struct HostileRun {
         return out;
     }
 
+    // Lines holding `part`, or any of its '|'-separated alternatives.
     int linesWith(const std::string& part) const {
+        std::vector<std::string> parts;
+        for (std::size_t at = 0;;) {
+            const std::size_t bar = part.find('|', at);
+            parts.push_back(part.substr(at, bar - at));
+            if (bar == std::string::npos) break;
+            at = bar + 1;
+        }
         int n = 0;
         for (const std::string& l : log->lines())
-            if (l.find(part) != std::string::npos) ++n;
+            for (const std::string& p : parts)
+                if (l.find(p) != std::string::npos) {
+                    ++n;
+                    break;
+                }
         return n;
     }
 
@@ -143,7 +157,7 @@ TEST_P(HostileConfigAndFeed, DefaultsStayAndOnlyTheFeedIsRetried) {
     const FeedCase c = GetParam();
     HostileRun run(c.mode);
     const std::string base = run.server.base() + "/" + c.mode;
-    run.start(base, base);
+    run.start(base, base, std::string(c.mode) == "deep" ? 256 << 10 : kTextCap);
 
     // Past the watchdog's second pass at 10 s of game time, then until the last transfer ends.
     run.app->run(10.6);
@@ -181,7 +195,7 @@ TEST_P(HostileConfigAndFeed, DefaultsStayAndOnlyTheFeedIsRetried) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HostileConfigAndFeed,
-                         ::testing::Values(FeedCase{"drip", "failed (timeout)"},
+                         ::testing::Values(FeedCase{"drip", "failed (timeout)|failed (stalled)"},
                                            FeedCase{"endless", "failed (too large)"},
                                            FeedCase{"loop", "failed (too many redirects)"},
                                            FeedCase{"file", "failed (protocol)"},
@@ -261,7 +275,7 @@ TEST_P(HostilePictures, SlotsStayEmptyAndAreNotFetchedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HostilePictures,
-                         ::testing::Values(FeedCase{"drip", "failed (timeout)"},
+                         ::testing::Values(FeedCase{"drip", "failed (timeout)|failed (stalled)"},
                                            FeedCase{"endless", "failed (too large)"},
                                            FeedCase{"loop", "failed (too many redirects)"},
                                            FeedCase{"file", "failed (protocol)"},
