@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/generator/creature_factory.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -23,8 +24,9 @@ namespace {
 
 using namespace play;
 
-// A camera shutter: two short clicks of filtered noise, the second a little softer.
-pl::AudioClipPtr shutterClip() {
+// A camera shutter: two short clicks of filtered noise, the second a little softer. Used when
+// the creature generator's shared shutter sound is not there.
+pl::AudioClipPtr drawnShutter() {
     constexpr int kRate = 22050;
     std::vector<float> samples(static_cast<std::size_t>(kRate * 0.16f));
     std::uint32_t seed = 0x5eed1234u;
@@ -39,6 +41,13 @@ pl::AudioClipPtr shutterClip() {
         samples[i] = 0.8f * low * (first + second);
     }
     return pl::AudioClip::fromSamples("shutter", std::move(samples), 1, kRate);
+}
+
+// The generator's shutter when the play screen installed it, else our own.
+pl::AudioClipPtr shutterClip(pl::Engine& e) {
+    if (CreatureFactory* factory = CreatureFactory::find(e))
+        if (pl::AudioClipPtr clip = factory->sharedSound("shutter")) return clip;
+    return drawnShutter();
 }
 
 pl::GameObject* find(pl::Engine& e, const char* name) {
@@ -56,7 +65,7 @@ void buildPhoto(pl::Engine& e, pl::GameObject& camera, pl::GameObject& controls)
     pl::GameObject& shutterObj = e.createObject("PhotoShutter");
     auto& shutter = shutterObj.addComponent<pl::AudioSource>();
     shutter.setPlayOnAwake(false);
-    shutter.setClip(shutterClip());
+    shutter.setClip(shutterClip(e));
 
     auto& photo = photoObj->addComponent<TakePhoto>();
     photo.back = find(e, kGeriButton);
