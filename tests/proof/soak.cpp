@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppManager.h"
 #include "content/creature_catalogue.h"
 #include "game/OyunYoneticisi.h"
 #include "platform/input/input.h"
@@ -121,8 +122,14 @@ class RandomPlayer {
             ++stats.pauses;
             return false;
         } else if (roll < 0.0006) {  // about every 80 s: the first scene again
-            e.loadScene(0);
-            ++stats.reloads;
+            // As a player can: not while a full-screen ad covers the controls. (A reload under
+            // the in-house interstitial would leave the game clock stopped: its close control
+            // goes with the old scene.)
+            const AppManager* m = app_.app();
+            if (m && !m->gecisReklamiAcikMi && e.time().timeScale() > 0) {
+                e.loadScene(0);
+                ++stats.reloads;
+            }
         } else if (roll < 0.05) {  // three presses a second
             const double what = uniform();
             if (what < 0.3)
