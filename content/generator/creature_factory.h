@@ -49,7 +49,8 @@ class PictureStudio;
 
 struct CreatureFactoryOptions {
     std::uint64_t seed = 0x5eed2026;  // shapes, sounds and music
-    int pictureSize = 256;            // button pictures are this many pixels square
+    int pictureSize =
+        160;  // button pictures are this many pixels square (a grid cell at 1080 wide)
     int picturesPerFrame = 4;         // at most this many rendered in a frame's drawing step,
     float pictureMillisPerFrame = 6;  // and none begun once this much of the frame went on them
     // Where rendered pictures are kept between runs; empty: memory only. install() fills it
