@@ -49,10 +49,13 @@ pl::GameObject& buildGarajPanels(pl::Engine& e, pl::GameObject& manager) {
     canvas.matchWidthOrHeight = 0.5f;
     pl::GameObject& root = canvas.gameObject();
 
-    pl::Button& back = uiButton(e, kBackButton, root, at(0, 1, {110, -90}, {180, 120}), "Geri",
+    // The top row sits below the banner band, which the application object keeps on screen
+    // through scene loads.
+    constexpr float kTopRow = -320;
+    pl::Button& back = uiButton(e, kBackButton, root, at(0, 1, {110, kTopRow}, {180, 120}), "Geri",
                                 play::colors::kDanger);
     bindClick(back, manager, "StartScene.StartSampleScene");
-    uiText(e, "Baslik", root, "Garaj", 72, at(0.5f, 1, {0, -90}, {500, 120}));
+    uiText(e, "Baslik", root, "Garaj", 72, at(0.5f, 1, {0, kTopRow}, {500, 120}));
 
     // The stored colours.
     pl::GameObject& paint =
@@ -79,7 +82,7 @@ pl::GameObject& buildGarajPanels(pl::Engine& e, pl::GameObject& manager) {
 
     // The bubbles panel takes the place of the paint panels while it is shown.
     pl::GameObject& panel = bubbles::buildBubblePanel(e, root, {&paint, &tryOn});
-    pl::Button& toggle = uiButton(e, kBubblesToggle, root, at(1, 1, {-150, -90}, {240, 120}),
+    pl::Button& toggle = uiButton(e, kBubblesToggle, root, at(1, 1, {-150, kTopRow}, {240, 120}),
                                   "Baloncuk", play::colors::kButtonAlt);
     bindClick(toggle, panel, "GameObject.SetActive", true);
     bindClick(toggle, paint, "GameObject.SetActive", false);
