@@ -28,8 +28,9 @@ const Stop kStops[] = {
     {"tap FishButton0\nwait 2\ncall @QuelvoAdManager QuelvoAdManager.CloseInterstitial\n"
      "wait 1.5\n",
      "06-creature-placed.png"},
-    {"tap BirakButton\nwait 5\n", "07-roaming-with-jewels.png"},
-    {"call SelectPlane SelectPlanePlacer.JewelMagnetAc\nwait 2.5\n", "08-jewel-burst.png"},
+    // Dropped, the creature rests; its animation button starts the roaming animation.
+    {"tap BirakButton\nwait 0.5\ntap AnimButtonTemplate\nwait 4\n", "07-roaming-with-jewels.png"},
+    {"call SelectPlane SelectPlanePlacer.JewelMagnetAc\nwait 1.5\n", "08-jewel-burst.png"},
     {"tap TakePhotoButton\nframes 2\n", "09-photo.png"},
     {"wait 2\ncall @QuelvoAdManager QuelvoAdManager.ShowInterstitial\nwait 1\n",
      "10-in-house-interstitial.png"},
