@@ -181,15 +181,30 @@ void QuelvoAdManager::GecisReklamDoldurAc() {
     pl::GameObject* canvas = ObjeBul("AdsCanvas");
     if (!canvas) return;
     canvas->setActive(true);
+    shownInterstitial_ = canvas;
+    interstitialShown_ = true;
     pl::GameObject* first = canvas->child(0);
     pl::GameObject* picture = first ? first->child(0) : nullptr;
     setPicture(picture, at(AdGecisTextures, wrapped(aktifGecisIndex, AdGecisTextures.size())));
 }
 
 void QuelvoAdManager::CloseInterstitial() {
+    interstitialShown_ = false;
+    shownInterstitial_.reset();
     OyunPlayEt();
     if (appM) appM->BannerReklamGoster();
     if (pl::GameObject* canvas = ObjeBul("AdsCanvas")) canvas->setActive(false);
+    if (appM) appM->gecisReklamiAcikMi = false;
+}
+
+// The interstitial's close control lives on its canvas in the scene. When the scene is reloaded
+// while it is up, nothing could close it any more and the game would stay paused: the game goes
+// on as if it had been closed.
+void QuelvoAdManager::onFrame() {
+    if (!interstitialShown_ || shownInterstitial_) return;
+    interstitialShown_ = false;
+    log("xxx QuelvoAdManager: the interstitial went with its scene; the game goes on");
+    OyunPlayEt();
     if (appM) appM->gecisReklamiAcikMi = false;
 }
 

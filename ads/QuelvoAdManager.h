@@ -43,6 +43,7 @@ class QuelvoAdManager : public pl::ComponentOf<QuelvoAdManager> {
 
     // Starts both feed fetches and the watchdog.
     void onFirstEnabled() override;
+    void onFrame() override;
 
     bool IsLoadedBanner() const;
     void ShowBanner();
@@ -89,6 +90,9 @@ class QuelvoAdManager : public pl::ComponentOf<QuelvoAdManager> {
     void openLink(const std::vector<std::string>& links, int& index);
 
     pl::RoutineId ticker_ = 0;
+    // The interstitial's canvas while it is up; empty once it went with its scene.
+    pl::Ref<pl::GameObject> shownInterstitial_;
+    bool interstitialShown_ = false;
     std::string feedUrl_;  // where the feed came from, for relative picture links
 };
 

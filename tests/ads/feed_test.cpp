@@ -123,6 +123,22 @@ TEST(QuelvoFeedTest, TheInterstitialPausesTheGameUntilClosed) {
     EXPECT_FALSE(w.app().gecisReklamiAcikMi);
 }
 
+TEST(QuelvoFeedTest, AnInterstitialThatGoesWithItsSceneLetsTheGameGoOn) {
+    FixtureOptions o;
+    o.gecis = {"qv"};
+    AdWorld w(o);
+    ready(w, kTwoBanners);
+    pl::GameObject* ads = w.engine.findAny("AdsCanvas");
+    w.engine.findWithTag("sceneObj")->getComponent<AdsManager>()->GecisReklamGoster();
+    ASSERT_EQ(w.engine.time().timeScale(), 0);
+    w.run(0.2f);
+    EXPECT_EQ(w.engine.time().timeScale(), 0) << "still up: the game stays paused";
+    w.engine.destroy(*ads);  // as a reload of the scene does
+    w.run(0.2f);
+    EXPECT_EQ(w.engine.time().timeScale(), 1);
+    EXPECT_FALSE(w.app().gecisReklamiAcikMi);
+}
+
 TEST(QuelvoFeedTest, PicturesThatFailLeaveEmptySlotsAndTheAdsStillWork) {
     AdWorld w;
     w.server.set("/bad.png", "this is no picture");
