@@ -1,5 +1,7 @@
 #include "scenes/play_widgets.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -58,7 +60,12 @@ pl::Button& uiButton(pl::Engine& e, const std::string& name, pl::GameObject& par
     pl::Image& img = uiImage(e, name, parent, place, color);
     pl::GameObject& o = img.gameObject();
     pl::Button& b = o.addComponent<pl::Button>();
-    if (!label.empty()) uiText(e, "Label", o, label, 40).color = colors::kDarkText;
+    // Labels as large as a child reads at a glance: two fifths of a point-anchored button's
+    // height, within limits; stretched buttons keep the common size.
+    const bool pointAnchored = place.anchorMin == place.anchorMax;
+    const int fontSize =
+        pointAnchored ? std::clamp(static_cast<int>(place.size.y * 0.4f), 32, 72) : 40;
+    if (!label.empty()) uiText(e, "Label", o, label, fontSize).color = colors::kDarkText;
     return b;
 }
 
