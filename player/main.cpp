@@ -6,6 +6,10 @@
 #include "player/options.h"
 #include "player/player_app.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv) {
     std::string error, help;
     auto options = pellora::parseOptions(argc, argv, error, help);
@@ -17,5 +21,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pellora: %s\n", error.c_str());
         return 2;
     }
-    return pellora::runPlayer(*options);
+    const int status = pellora::runPlayer(*options);
+#if defined(__SANITIZE_ADDRESS__)
+    // Check for leaks now, while Mesa's worker threads are idle, not while exit tears them down.
+    __lsan_do_leak_check();
+#endif
+    return status;
 }
