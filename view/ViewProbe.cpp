@@ -1,5 +1,6 @@
 #include "view/ViewProbe.h"
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_events.h"
 #include "view/VirtualJoystick.h"
+#include "view/photo_files.h"
 
 namespace pellora {
 
@@ -155,6 +157,12 @@ void ViewProbe::Attitude(std::string spec) {
     log("probe: attitude scripted " + spec);
 }
 
+void ViewProbe::WaitForPhotos() {
+    auto* photos = engine().services().find<PhotoWriter>();
+    const bool idle = !photos || photos->waitUntilIdle(std::chrono::seconds(30));
+    log(idle ? "probe: photos written" : "probe: photos still being written after 30 s");
+}
+
 void ViewProbe::PhotoFile(std::string name) {
     std::string path = name;
     if (name.empty() || name[0] != '/') {
@@ -235,10 +243,13 @@ void ViewProbe::HitAt(std::string name) {
 }
 
 const pl::OperationTable& ViewProbe::operations() const {
-    static const pl::OperationTable table{
-        pl::op("Check", &ViewProbe::Check),       pl::op("Feed", &ViewProbe::Feed),
-        pl::op("Attitude", &ViewProbe::Attitude), pl::op("PhotoFile", &ViewProbe::PhotoFile),
-        pl::op("TouchAt", &ViewProbe::TouchAt),   pl::op("HitAt", &ViewProbe::HitAt)};
+    static const pl::OperationTable table{pl::op("Check", &ViewProbe::Check),
+                                          pl::op("Feed", &ViewProbe::Feed),
+                                          pl::op("Attitude", &ViewProbe::Attitude),
+                                          pl::op("PhotoFile", &ViewProbe::PhotoFile),
+                                          pl::op("WaitForPhotos", &ViewProbe::WaitForPhotos),
+                                          pl::op("TouchAt", &ViewProbe::TouchAt),
+                                          pl::op("HitAt", &ViewProbe::HitAt)};
     return table;
 }
 

@@ -41,6 +41,9 @@ class ViewProbe : public pl::ComponentOf<ViewProbe> {
     void Feed(std::string spec);
     void Attitude(std::string spec);
     void PhotoFile(std::string name);
+    // Blocks until the photo writer has written every photo handed to it (at most 30 s of real
+    // time): headless frames outrun the writer threads, so scenarios wait on it before checking.
+    void WaitForPhotos();
     void TouchAt(std::string spec);
     void HitAt(std::string name);
 
