@@ -7,6 +7,7 @@
 #include "app/AppManager.h"
 #include "platform/core/engine.h"
 #include "platform/image/picture.h"
+#include "platform/image/picture_fit.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/image.h"
 
@@ -109,21 +110,101 @@ pl::Routine QuelvoAdManager::DownloadImage(bool banner, std::string MediaUrl, in
     if (!http || url.empty()) co_return;
     std::shared_ptr<pl::HttpRequest> request = http->getBytes(url);
     co_await pl::until_done(request);
-    const pl::HttpResult& result = request->result();
-    if (!result.ok()) co_return;  // the slot stays empty
-    std::string error;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(result.body.data());
-    pl::Picture picture = pl::decodePicture({bytes, result.body.size()}, {}, &error);
-    if (!picture.valid()) {
-        log("qv: picture " + url + " not used: " + error);
-        co_return;
+    if (!request->result().ok()) co_return;  // the slot stays empty
+    TexturePtr texture = knownPicture(url);
+    if (!texture) {
+        std::shared_ptr<pl::PictureDecoder::Job> job = startDecoding(url, request->result().body);
+        request.reset();  // the job holds the bytes now
+        if (!job) co_return;
+        co_await pl::until_done(job);
+        texture = pictureFrom(url, *job);
+        if (!texture) co_return;
     }
     // Into the list current now: a fetch that completed meanwhile may have replaced it.
     std::vector<TexturePtr>& list = banner ? AdBannerTextures : AdGecisTextures;
     if (index < 0 || index >= static_cast<int>(list.size())) co_return;
-    auto texture = pl::Texture::fromPicture(std::move(picture));
-    texture->name = url;
     list[static_cast<std::size_t>(index)] = std::move(texture);
+}
+
+pl::PictureLimits adPictureLimits(int screenWidth, int screenHeight) {
+    const std::int64_t w = std::max(screenWidth, 1), h = std::max(screenHeight, 1);
+    pl::PictureLimits limits;
+    limits.maxWidth = limits.maxHeight =
+        static_cast<int>(std::max<std::int64_t>(2 * std::max(w, h), 1920));
+    limits.maxPixels = std::max<std::int64_t>(2 * w * h, 1920 * 1080);
+    return limits;
+}
+
+QuelvoAdManager::TexturePtr QuelvoAdManager::knownPicture(const std::string& url) const {
+    for (const auto* list : {&AdBannerTextures, &AdGecisTextures})
+        for (const TexturePtr& t : *list)
+            if (t && t->name == url) return t;
+    return nullptr;
+}
+
+std::int64_t QuelvoAdManager::pictureBytes() const {
+    std::int64_t bytes = 0;
+    std::vector<const pl::Texture*> seen;
+    for (const auto* list : {&AdBannerTextures, &AdGecisTextures})
+        for (const TexturePtr& t : *list) {
+            if (!t || std::find(seen.begin(), seen.end(), t.get()) != seen.end()) continue;
+            seen.push_back(t.get());
+            // Counted whether or not the CPU copy went: the GPU holds the same bytes.
+            bytes += static_cast<std::int64_t>(t->width()) * t->height() * 4;
+        }
+    for (const auto& [url, d] : work_.decoding)
+        bytes += d.bytes;
+    return bytes;
+}
+
+std::shared_ptr<pl::PictureDecoder::Job> QuelvoAdManager::startDecoding(const std::string& url,
+                                                                        const std::string& body) {
+    if (auto it = work_.decoding.find(url); it != work_.decoding.end()) return it->second.job;
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()),
+                                              body.size());
+    pl::PictureSize size;
+    if (!pl::readPictureSize(bytes, size)) {
+        log("qv: picture " + url + " not used: not a picture");
+        return nullptr;
+    }
+    const int sw = engine().screen().width, sh = engine().screen().height;
+    const pl::PictureLimits limits = adPictureLimits(sw, sh);
+    if (size.width > limits.maxWidth || size.height > limits.maxHeight ||
+        static_cast<std::int64_t>(size.width) * size.height > limits.maxPixels) {
+        log("qv: picture " + url + " not used: too large: " + std::to_string(size.width) + " x " +
+            std::to_string(size.height) + " for a " + std::to_string(sw) + " x " +
+            std::to_string(sh) + " screen");
+        return nullptr;
+    }
+    const pl::PictureSize fitted = pl::fittedSize(size.width, size.height, sw, sh);
+    const std::int64_t need = static_cast<std::int64_t>(fitted.width) * fitted.height * 4;
+    const std::int64_t cap = std::int64_t{kAdPictureScreenfuls} * sw * sh * 4;
+    if (pictureBytes() + need > cap) {
+        log("qv: picture " + url + " not used: the ad pictures would take more than " +
+            std::to_string(cap >> 20) + " MB");
+        return nullptr;
+    }
+    if (!work_.decoder) work_.decoder = std::make_unique<pl::PictureDecoder>();
+    auto job = work_.decoder->decode({bytes.begin(), bytes.end()}, limits, sw, sh);
+    work_.decoding[url] = {job, need};
+    return job;
+}
+
+QuelvoAdManager::TexturePtr QuelvoAdManager::pictureFrom(const std::string& url,
+                                                         pl::PictureDecoder::Job& job) {
+    if (TexturePtr t = knownPicture(url)) return t;
+    auto it = work_.decoding.find(url);
+    if (it == work_.decoding.end() || it->second.job.get() != &job)
+        return nullptr;  // another took it
+    work_.decoding.erase(it);
+    if (!job.picture().valid()) {
+        log("qv: picture " + url + " not used: " + job.error());
+        return nullptr;
+    }
+    auto texture = pl::Texture::fromPicture(std::move(job.picture()));
+    texture->name = url;
+    texture->setGpuOnly(true);
+    return texture;
 }
 
 pl::Routine QuelvoAdManager::BannerKontrolTime() {

@@ -8,18 +8,31 @@
 //
 // Feed data is outside input: link and refresh lists shorter than the picture list read as
 // empty links and 0 seconds, indices wrap into the lists, and only web and store links open.
+// Pictures are bounded before a pixel is decoded: a few per kind (ad_feed.h), each at most about
+// twice the screen's size (adPictureLimits), all together a few screenfuls
+// (kAdPictureScreenfuls). They are decoded on a worker thread, shrunk to fit the screen, shared
+// when listed twice, and handed to the GPU without a CPU copy.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "platform/image/picture_decoder.h"
 #include "platform/render/texture.h"
 
 namespace pellora {
 
 class AppManager;
+
+// Decoded ad pictures may take this many screens' worth of RGBA bytes in all.
+inline constexpr int kAdPictureScreenfuls = 3;
+// The largest ad picture read for a `screenWidth` x `screenHeight` screen: twice its pixels and
+// sides twice its longer side, but never less than a full-HD picture.
+pl::PictureLimits adPictureLimits(int screenWidth, int screenHeight);
 
 class QuelvoAdManager : public pl::ComponentOf<QuelvoAdManager> {
   public:
@@ -71,6 +84,8 @@ class QuelvoAdManager : public pl::ComponentOf<QuelvoAdManager> {
 
     // Banner tickers running (one at most).
     int bannerTickerCount() const;
+    // Pictures downloaded and not yet decoded and listed.
+    int picturesDecoding() const { return static_cast<int>(work_.decoding.size()); }
 
     const pl::OperationTable& operations() const override;
     void remapRefs(const pl::RefRemap& remap) override;
@@ -88,12 +103,36 @@ class QuelvoAdManager : public pl::ComponentOf<QuelvoAdManager> {
     // The banner picture object inside "bannerCanvas", or null.
     pl::GameObject* bannerPictureObject() const;
     void openLink(const std::vector<std::string>& links, int& index);
+    // The picture already made from `url` and still listed, or null.
+    TexturePtr knownPicture(const std::string& url) const;
+    // Bytes the listed pictures take (each once) plus those being decoded.
+    std::int64_t pictureBytes() const;
+    // Starts decoding the picture `url` sent (or joins the job already decoding it). Null, with
+    // a log line, when it is refused before decoding: not a picture, too large, over the total.
+    std::shared_ptr<pl::PictureDecoder::Job> startDecoding(const std::string& url,
+                                                           const std::string& body);
+    // The texture of a finished job (made once for all who waited on it), or null (logged once).
+    TexturePtr pictureFrom(const std::string& url, pl::PictureDecoder::Job& job);
 
     pl::RoutineId ticker_ = 0;
     // The interstitial's canvas while it is up; empty once it went with its scene.
     pl::Ref<pl::GameObject> shownInterstitial_;
     bool interstitialShown_ = false;
     std::string feedUrl_;  // where the feed came from, for relative picture links
+    struct Decoding {
+        std::shared_ptr<pl::PictureDecoder::Job> job;
+        std::int64_t bytes = 0;  // RGBA bytes once fitted to the screen
+    };
+    // The decoder (made with the first picture) and the pictures it is decoding, by link: a
+    // second listing waits for the same job. A copy of the component starts without either.
+    struct PictureWork {
+        std::unique_ptr<pl::PictureDecoder> decoder;
+        std::map<std::string, Decoding> decoding;
+        PictureWork() = default;
+        PictureWork(const PictureWork&) {}
+        PictureWork& operator=(const PictureWork&) { return *this; }
+    };
+    PictureWork work_;
 };
 
 }  // namespace pellora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/json/json_node.h"
 
 namespace pellora {
@@ -27,6 +28,14 @@ std::optional<AdFeedSide> parseAdFeed(std::string_view body, std::string_view pa
     for (int i = 0; i < refresh.count(); ++i)
         side.counts[static_cast<std::size_t>(i)] = refresh[i].toInt();
     side.random = member[banner ? "bannerRandom" : "gecisRandom"].toInt();
+    const auto cap = static_cast<std::size_t>(kMaxAdFeedPictures);
+    if (pictures > cap) {
+        if (log)
+            log->write("qv: the feed lists " + std::to_string(pictures) +
+                       (banner ? " banner" : " interstitial") + " pictures; the first " +
+                       std::to_string(cap) + " are used, the rest ignored");
+        side.pictures.resize(cap);
+    }
     return side;
 }
 

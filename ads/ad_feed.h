@@ -17,6 +17,10 @@ namespace pellora {
 
 enum class AdFeedKind { Banner, Gecis };
 
+// Pictures one kind of the feed may list; the rest are ignored (logged), so a hostile feed cannot
+// make the app download and keep hundreds of pictures.
+inline constexpr int kMaxAdFeedPictures = 8;
+
 // One kind of the feed: "bannerImg", "bannerUrl", "bannerRefreshSecond", "bannerRandom" or the
 // "gecis..." keys.
 struct AdFeedSide {
@@ -28,7 +32,8 @@ struct AdFeedSide {
 
 // Reads one kind from the member for `packageId`. Nothing when the body is not JSON or the
 // member is not an object with members; a member without this kind's keys gives empty lists. A bad
-// body gets one "json: ..." line on `log` when given.
+// body gets one "json: ..." line on `log` when given. Only the first kMaxAdFeedPictures pictures
+// are kept (links and counts are text, they stay); more get one "qv: ..." line.
 std::optional<AdFeedSide> parseAdFeed(std::string_view body, std::string_view packageId,
                                       AdFeedKind kind, pl::Log* log = nullptr);
 

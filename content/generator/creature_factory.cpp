@@ -425,6 +425,7 @@ std::shared_ptr<pl::Texture> CreatureFactory::buttonPicture(int index) {
     const CreatureEntry& e = *catalogue_.find(index);
     s->picture = std::make_shared<pl::Texture>();
     s->picture->name = e.name + "/picture";
+    s->picture->setGpuOnly(true);  // drawn, never edited: the GPU copy is enough
     if (loadCachedPicture(index, *s->picture)) {
         s->pictureFinal = true;
     } else {

@@ -1,7 +1,9 @@
 #pragma once
 // A picture the renderer can draw: pixels in memory (RGBA or RGB, rows top to bottom) and a
 // version that changes whenever they do, so the backend re-uploads lazily. Shared by the user
-// interface (images, raw images), the camera feed and downloaded pictures.
+// interface (images, raw images), the camera feed and downloaded pictures. A picture only the
+// GPU needs (a downloaded ad, a button picture) is marked so: once a renderer holds it, the CPU
+// copy is dropped and only its size stays.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +14,7 @@
 namespace pl {
 
 class Texture {
-public:
+  public:
     Texture() = default;
     Texture(int width, int height, int channels = 4);
     explicit Texture(Picture picture) : picture_(std::move(picture)) {}
@@ -22,7 +24,18 @@ public:
 
     int width() const { return picture_.width; }
     int height() const { return picture_.height; }
+    // The pixels; empty (width and height kept) once a renderer took a GPU-only picture.
     const Picture& picture() const { return picture_; }
+    // Marks the pixels as needed by the GPU alone (see above). Pictures edited in place (the
+    // camera feed, paint) keep the default: their CPU copy is the one that changes.
+    void setGpuOnly(bool gpuOnly) { gpuOnly_ = gpuOnly; }
+    bool gpuOnly() const { return gpuOnly_; }
+    // A renderer calls this once it holds a GPU-only picture; nothing for other pictures.
+    void pixelsUploaded() const {
+        if (gpuOnly_) picture_.pixels = {};
+    }
+    // True while the pixels are in memory (false once dropped after upload).
+    bool hasPixels() const { return !picture_.pixels.empty(); }
     // Replaces the pixels (any size); bumps the version.
     void setPicture(Picture p) {
         picture_ = std::move(p);
@@ -35,9 +48,11 @@ public:
 
     std::string name;  // for logs and tests
 
-private:
-    Picture picture_;
+  private:
+    // Mutable only for pixelsUploaded(): dropping a copy the GPU holds changes nothing drawn.
+    mutable Picture picture_;
     std::uint64_t version_ = 1;
+    bool gpuOnly_ = false;
 };
 
 inline Texture::Texture(int width, int height, int channels) {

@@ -111,9 +111,15 @@ void AdWorld::settleHttp() {
     // A frame at a time without moving game time on much.
     for (int i = 0; i < 2000; ++i) {
         engine.frame(0.001f);
-        if (http_->activeCount() == 0) {
+        // Downloaded pictures are decoded on a worker: settled once they are listed too.
+        auto idle = [&] {
+            const pl::GameObject* o = engine.findWithTag("appObj");
+            const auto* q = o ? o->getComponent<QuelvoAdManager>() : nullptr;
+            return http_->activeCount() == 0 && (!q || q->picturesDecoding() == 0);
+        };
+        if (idle()) {
             engine.frame(0.001f);
-            if (http_->activeCount() == 0) return;
+            if (idle()) return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "ads/QuelvoAdManager.h"
+#include "ads/ad_feed.h"
 #include "app/AppManager.h"
 #include "platform/device/links.h"
 #include "platform/input/input.h"
@@ -182,35 +183,54 @@ List mixedLinks() {
 TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
     const List links = mixedLinks();
     ASSERT_EQ(links.size(), hostileLinks().size() + kAllowed.size());
+    // A feed lists a few interstitials at most: the links come a feed's worth at a time, the
+    // next feed read when the previous one has been gone through.
+    const auto perFeed = static_cast<std::size_t>(kMaxAdFeedPictures);
+    auto feedOf = [&](std::size_t first) {
+        const List part(
+            links.begin() + static_cast<std::ptrdiff_t>(first),
+            links.begin() + static_cast<std::ptrdiff_t>(std::min(links.size(), first + perFeed)));
+        const List pictures(part.size(), "missing.png");  // no picture needed for a link
+        return "{\"com.pellora.animals3d\":{\"gecisImg\":" + jsonList(pictures) +
+               ",\"gecisUrl\":" + jsonList(part) +
+               ",\"gecisRefreshSayisi\":" + jsonList(List(part.size(), "0")) +
+               ",\"gecisRandom\":0}}";
+    };
     HostileServer server;
-    const List pictures(links.size(), "missing.png");  // no picture needed for a link
     server.page("adManager.txt", "{}");
-    server.page("quelvoAd.txt", "{\"com.pellora.animals3d\":{\"gecisImg\":" + jsonList(pictures) +
-                                    ",\"gecisUrl\":" + jsonList(links) +
-                                    ",\"gecisRefreshSayisi\":" + jsonList(List(links.size(), "0")) +
-                                    ",\"gecisRandom\":0}}");
+    server.page("quelvoAd.txt", feedOf(0));
     start(server);
     openApp();
     QuelvoAdManager* qv = app_->quelvo();
     ASSERT_TRUE(qv && qv->isGecisLoaded);
-    ASSERT_EQ(qv->AdGecisUrls.size(), links.size());
 
     // Each showing moves on to the next interstitial (a count of 0 is reached at once), so
     // every link comes up once; its "Get" control opens it, "X" closes the interstitial.
     List expected;
     std::vector<bool> seen(links.size(), false);
-    for (std::size_t n = 0; n < links.size(); ++n) {
-        qv->ShowInterstitial();
-        app_->run(1.0 / 60, false);
-        const int index = qv->aktifGecisIndex;
-        ASSERT_GE(index, 0);
-        ASSERT_LT(index, static_cast<int>(links.size()));
-        seen[static_cast<std::size_t>(index)] = true;
-        tap("AdsOpen");
-        if (pl::isAllowedLink(links[static_cast<std::size_t>(index)]))
-            expected.push_back(links[static_cast<std::size_t>(index)]);
-        tap("AdsClose");
-        ASSERT_FALSE(qv->IsInterstitialOpen());
+    for (std::size_t first = 0; first < links.size(); first += perFeed) {
+        if (first > 0) {
+            server.page("quelvoAd.txt", feedOf(first));
+            qv->LoadInterstitial();
+            const std::string head = links[first];
+            for (int i = 0; i < 600 && (qv->AdGecisUrls.empty() || qv->AdGecisUrls[0] != head); ++i)
+                app_->run(0.05, false);
+        }
+        const std::size_t count = std::min(perFeed, links.size() - first);
+        ASSERT_EQ(qv->AdGecisUrls.size(), count);
+        for (std::size_t n = 0; n < count; ++n) {
+            qv->ShowInterstitial();
+            app_->run(1.0 / 60, false);
+            const int index = qv->aktifGecisIndex;
+            ASSERT_GE(index, 0);
+            ASSERT_LT(index, static_cast<int>(count));
+            const std::size_t at = first + static_cast<std::size_t>(index);
+            seen[at] = true;
+            tap("AdsOpen");
+            if (pl::isAllowedLink(links[at])) expected.push_back(links[at]);
+            tap("AdsClose");
+            ASSERT_FALSE(qv->IsInterstitialOpen());
+        }
     }
     for (std::size_t i = 0; i < links.size(); ++i)
         EXPECT_TRUE(seen[i]) << "link " << i << " never came up";

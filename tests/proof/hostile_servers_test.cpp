@@ -96,7 +96,9 @@ struct HostileRun {
     // Runs frames until every transfer has ended on both sides, at most `limitSeconds` more.
     void settle(double limitSeconds) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(long(limitSeconds * 1000));
-        while ((app->http().activeCount() > 0 || server.open() > 0) && Clock::now() < deadline)
+        auto decoding = [&] { return app->quelvo() && app->quelvo()->picturesDecoding() > 0; };
+        while ((app->http().activeCount() > 0 || server.open() > 0 || decoding()) &&
+               Clock::now() < deadline)
             app->run(0.1);
     }
 

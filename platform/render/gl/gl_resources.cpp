@@ -57,6 +57,7 @@ void GlResources::upload(TextureEntry& e, const Texture& t) {
         gl_.BindTexture(GL_TEXTURE_2D, e.id);
         gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE,
                           pixels);
+        t.pixelsUploaded();
         return;
     }
     if (!e.id) gl_.GenTextures(1, &e.id);
@@ -70,6 +71,9 @@ void GlResources::upload(TextureEntry& e, const Texture& t) {
     e.width = p.width;
     e.height = p.height;
     e.channels = p.channels;
+    // The GPU holds a GPU-only picture now; the scratch of an RGB one goes too.
+    t.pixelsUploaded();
+    if (t.gpuOnly()) scratch_ = {};
 }
 
 GLuint GlResources::texture(const std::shared_ptr<const Texture>& t, bool* opaque) {
