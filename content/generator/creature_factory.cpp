@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
 #include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "content/generator/button_picture.h"
 #include "content/generator/creature_motion.h"
@@ -29,6 +34,8 @@ namespace pellora {
 namespace {
 
 constexpr std::size_t kMaxPictureFileBytes = 4u << 20;
+// A grid cell's picture is this many pixels square on a screen 1080 pixels wide.
+constexpr int kPictureSizeAt1080 = 160;
 
 std::string colorText(pl::Color c) {
     return pl::toText(c.r) + "," + pl::toText(c.g) + "," + pl::toText(c.b) + "," + pl::toText(c.a);
@@ -74,6 +81,7 @@ struct CreatureFactory::Slot {
 CreatureFactory::CreatureFactory(CreatureCatalogue catalogue, pl::Log& log,
                                  CreatureFactoryOptions options)
     : catalogue_(std::move(catalogue)), log_(log), options_(std::move(options)) {
+    if (options_.pictureSize <= 0) options_.pictureSize = kPictureSizeAt1080;
     options_.pictureSize = std::clamp(options_.pictureSize, 16, 1024);
     options_.picturesPerFrame = std::max(options_.picturesPerFrame, 1);
     slots_.resize(catalogue_.creatures.size());
@@ -142,6 +150,11 @@ CreatureFactory& CreatureFactory::install(pl::Engine& engine, const CreatureCata
         if (const pl::Folders* folders = engine.services().find<pl::Folders>())
             if (!folders->cache.empty())
                 options.cacheFolder = folders->cache + "/creature-pictures";
+    // The grid scales with the screen's width: pictures are made at the size they are drawn.
+    if (options.pictureSize <= 0)
+        options.pictureSize = std::max(
+            48, static_cast<int>(std::lround(kPictureSizeAt1080 *
+                                             static_cast<double>(engine.screen().width) / 1080)));
     CreatureFactory& f = engine.addSystemService(
         std::make_unique<CreatureFactory>(catalogue, engine.log(), std::move(options)));
     f.prepareSounds(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
@@ -446,6 +459,7 @@ int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max, float bu
     pl::Renderer* renderer = rs ? &rs->renderer() : nullptr;
     if (!renderer || renderer->name() == "null") {
         pending_.clear();  // no GPU: the badges stay
+        releasePictureScratch();
         return 0;
     }
     if (!studio_) studio_ = std::make_unique<gen::PictureStudio>();
@@ -470,7 +484,17 @@ int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max, float bu
         s->pictureFinal = true;
         ++rendered_;
     }
+    if (pending_.empty()) releasePictureScratch();
     return done;
+}
+
+void CreatureFactory::releasePictureScratch() {
+    studio_.reset();
+#if defined(__GLIBC__)
+    // Making every model, clip, sound and picture freed far more than it kept; without this the
+    // heap keeps those pages resident for the whole session.
+    malloc_trim(0);
+#endif
 }
 
 void CreatureFactory::render(pl::Engine& engine) {

@@ -49,8 +49,9 @@ class PictureStudio;
 
 struct CreatureFactoryOptions {
     std::uint64_t seed = 0x5eed2026;  // shapes, sounds and music
-    int pictureSize =
-        160;  // button pictures are this many pixels square (a grid cell at 1080 wide)
+    // Button pictures are this many pixels square; 0: the size of a grid cell's picture on the
+    // engine's screen (160 at 1080 wide, 80 at 540), so none is kept larger than it is drawn.
+    int pictureSize = 0;
     int picturesPerFrame = 4;         // at most this many rendered in a frame's drawing step,
     float pictureMillisPerFrame = 6;  // and none begun once this much of the frame went on them
     // Where rendered pictures are kept between runs; empty: memory only. install() fills it
@@ -145,6 +146,8 @@ class CreatureFactory : public pl::EngineSystem {
     bool loadCachedPicture(int index, pl::Texture& texture);
     void storePicture(int index, const pl::Picture& picture);
     void collectPreparedSounds();
+    // Once no picture waits: the off-screen studio goes and freed scratch returns to the system.
+    void releasePictureScratch();
 
     CreatureCatalogue catalogue_;
     pl::Log& log_;

@@ -67,6 +67,32 @@ TEST_F(UiScreenshot, FeedCanvasDrawsBehindTheSceneAndUpright) {
     EXPECT_GT(at(5, 5).g, 150);
 }
 
+// A picture only the GPU needs keeps no CPU copy once drawn, and draws the same on every later
+// frame; an ordinary one (edited in place, like the camera feed) keeps its pixels.
+TEST_F(UiScreenshot, GpuOnlyPicturesDropTheirPixelsOnceUploaded) {
+    addCamera();
+    Canvas& canvas = createCanvas(engine, "canvas");
+    struct Case {
+        bool gpuOnly;
+        bool pixelsAfter;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        RectTransform& r = widget("picture", canvas.gameObject(), {0, 0}, {1, 1});
+        std::shared_ptr<Texture> t = feedPicture();
+        t->setGpuOnly(c.gpuOnly);
+        r.gameObject().addComponent<RawImage>().texture = t;
+        ASSERT_TRUE(t->hasPixels());
+        for (int frame = 0; frame < 3; ++frame) {
+            draw();
+            EXPECT_GT(at(5, kHeight - 5).g, 150) << "frame " << frame << ", gpuOnly " << c.gpuOnly;
+            EXPECT_GT(at(5, 5).r, 150) << "frame " << frame << ", gpuOnly " << c.gpuOnly;
+        }
+        EXPECT_EQ(t->hasPixels(), c.pixelsAfter) << "gpuOnly " << c.gpuOnly;
+        EXPECT_EQ(t->width(), 16) << "the size stays";
+        r.gameObject().setActive(false);
+    }
+}
+
 TEST_F(UiScreenshot, HiddenControlIsAbsentFromTheFrame) {
     addCamera();
     Canvas& ui = createCanvas(engine, "controls");
