@@ -45,7 +45,7 @@ void PictureDecoder::work() {
         job->bytes_ = {};
         if (decoded.valid() && job->fitWidth_ > 0 && job->fitHeight_ > 0)
             decoded = fitPicture(std::move(decoded), job->fitWidth_, job->fitHeight_);
-        job->picture_ = std::move(decoded);
+        job->picture_ = dropOpaqueAlpha(std::move(decoded));
         job->done_.store(true, std::memory_order_release);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Decoding pictures off the main thread. One worker decodes the queued files one at a time, so
 // at most one full-size picture is in memory at once, and makes each fit its box (picture_fit.h)
-// before handing it back. The main thread waits on a job's done() (a routine's until_done).
+// before handing it back, without an alpha channel when every pixel is opaque. The main thread
+// waits on a job's done() (a routine's until_done).
 //
 //   auto job = decoder.decode(std::move(bytes), limits, 1080, 2340);
 //   co_await pl::until_done(job);

@@ -65,6 +65,21 @@ Picture fitPicture(Picture picture, int maxWidth, int maxHeight) {
     return out;
 }
 
+Picture dropOpaqueAlpha(Picture picture) {
+    if (!picture.valid() || picture.channels != 4) return picture;
+    const std::size_t n = static_cast<std::size_t>(picture.width) * picture.height;
+    for (std::size_t i = 0; i < n; ++i)
+        if (picture.pixels[i * 4 + 3] != 255) return picture;
+    // In place, front to back: pixel i's three bytes never overtake pixel i's four.
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = 0; k < 3; ++k)
+            picture.pixels[i * 3 + k] = picture.pixels[i * 4 + k];
+    picture.pixels.resize(n * 3);
+    picture.pixels.shrink_to_fit();
+    picture.channels = 3;
+    return picture;
+}
+
 bool readPictureSize(std::span<const std::uint8_t> bytes, PictureSize& size) {
     size = {};
     static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};

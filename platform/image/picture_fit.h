@@ -20,6 +20,10 @@ PictureSize fittedSize(int width, int height, int maxWidth, int maxHeight);
 // already fits; an invalid picture stays invalid.
 Picture fitPicture(Picture picture, int maxWidth, int maxHeight);
 
+// An RGBA picture whose every pixel is opaque as RGB (a quarter fewer bytes, drawn the same);
+// any other picture as it is.
+Picture dropOpaqueAlpha(Picture picture);
+
 // The width and height a PNG or JPEG file declares, read from its header without decoding a
 // pixel. False when the bytes are not such a file.
 bool readPictureSize(std::span<const std::uint8_t> bytes, PictureSize& size);

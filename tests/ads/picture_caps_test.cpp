@@ -89,13 +89,14 @@ TEST_P(QuelvoPictureSizeTest, LargePicturesAreRefusedAndTheRestFitTheScreen) {
     EXPECT_EQ(t.width(), c.keptW);
     EXPECT_EQ(t.height(), c.keptH);
     EXPECT_TRUE(t.gpuOnly()) << "no CPU copy is kept once the GPU has it";
-    // Shrunk, not cut: a picture in one colour keeps its colour.
+    // Shrunk, not cut: a picture in one colour keeps its colour; opaque, it is kept as RGB.
     ASSERT_TRUE(t.picture().valid());
+    EXPECT_EQ(t.picture().channels, 3);
     const auto& px = t.picture().pixels;
     EXPECT_EQ(px[0], 200);
     EXPECT_EQ(px[1], 40);
-    EXPECT_EQ(px[px.size() - 1], 255);  // the last pixel's blue is 90, its alpha 255
-    EXPECT_EQ(px[px.size() - 2], 90);
+    EXPECT_EQ(px[px.size() - 1], 90);  // the last pixel's blue
+    EXPECT_EQ(px[px.size() - 2], 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -70,6 +70,22 @@ TEST(PictureFitTest, EachPixelIsTheMeanOfThoseItCovers) {
     EXPECT_FALSE(fitPicture(Picture{}, 10, 10).valid());
 }
 
+TEST(PictureFitTest, OpaquePicturesLoseTheirAlphaChannelOnly) {
+    Picture p = solid(3, 2, 4, 255);
+    for (std::size_t i = 0; i < 6; ++i)
+        p.pixels[i * 4] = static_cast<std::uint8_t>(10 * i);  // red differs per pixel
+    const Picture rgb = dropOpaqueAlpha(p);
+    ASSERT_TRUE(rgb.valid());
+    EXPECT_EQ(rgb.channels, 3);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(rgb.pixels[i * 3], 10 * i);
+        EXPECT_EQ(rgb.pixels[i * 3 + 1], 255);
+    }
+    p.pixels[5 * 4 + 3] = 254;  // one pixel not quite opaque: kept as it is
+    EXPECT_EQ(dropOpaqueAlpha(p).channels, 4);
+    EXPECT_EQ(dropOpaqueAlpha(solid(3, 2, 3, 1)).channels, 3);
+}
+
 TEST(PictureFitTest, SizeComesFromTheHeaderAlone) {
     PictureSize s;
     const std::vector<std::uint8_t> png = encodePng(solid(37, 11, 3, 0));
