@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/internal/animation_system.h"
 #include "platform/core/engine.h"
 
 namespace pl::test {
