@@ -19,6 +19,8 @@ class AdMediation;
 class QuelvoAdManager;
 
 class AdmobManager : public pl::ComponentOf<AdmobManager> {
+    PL_COMPONENT("AdmobManager");
+
   public:
     using TimePoint = std::chrono::system_clock::time_point;
 

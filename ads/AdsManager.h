@@ -14,6 +14,8 @@ class AdMediation;
 class QuelvoAdManager;
 
 class AdsManager : public pl::ComponentOf<AdsManager> {
+    PL_COMPONENT("AdsManager");
+
   public:
     pl::Ref<pl::GameObject> appObj;  // the application object
     pl::Ref<AdMediation> appM;

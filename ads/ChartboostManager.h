@@ -16,6 +16,8 @@ namespace pellora {
 class AdMediation;
 
 class ChartboostManager : public pl::ComponentOf<ChartboostManager> {
+    PL_COMPONENT("ChartboostManager");
+
   public:
     std::vector<std::string> delegateHistory;  // the 20 newest log lines, newest first
     bool showInterstitial = true;        // the answer when the SDK asks to display an interstitial

@@ -22,6 +22,8 @@ namespace pellora {
 class AdMediation;
 
 class QuelvoAdManager : public pl::ComponentOf<QuelvoAdManager> {
+    PL_COMPONENT("QuelvoAdManager");
+
   public:
     using TexturePtr = std::shared_ptr<pl::Texture>;
 

@@ -20,6 +20,8 @@ class ChartboostManager;
 class QuelvoAdManager;
 
 class AppManager : public pl::ComponentOf<AppManager, AdMediation> {
+    PL_COMPONENT("AppManager");
+
   public:
     pl::Ref<ChartboostManager> chartboostM;
     float minpix = 110;      // smallest banner height in pixels for the band; fixed

@@ -49,6 +49,8 @@ inline std::shared_ptr<Recorder> recorder(Calls& calls, std::string label) {
 
 // Receives clip events: "Hit <arg> @<frame>".
 class Receiver : public ComponentOf<Receiver> {
+    PL_COMPONENT("Receiver");
+
   public:
     Calls* calls = nullptr;
     void Hit(int arg) {
