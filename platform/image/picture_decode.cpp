@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/image/picture.h"
+#include "platform/image/picture_fit.h"
 
 namespace pl {
 namespace {
@@ -73,8 +74,9 @@ std::string sizeText(long long w, long long h) {
     return std::to_string(w) + " x " + std::to_string(h);
 }
 
+// With a box (fitW, fitH > 0) the picture is made to fit it from stb's buffer.
 Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
-                        std::string* error) {
+                        std::string* error, int fitW = 0, int fitH = 0) {
     if (bytes.empty()) return fail(error, "empty");
     if (!looksLikePng(bytes) && !looksLikeJpeg(bytes)) return fail(error, "not a picture");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail(error, "file too large");
@@ -108,12 +110,15 @@ Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits
     }
     if (dw != w || dh != h) return fail(error, "corrupt: size changed while decoding");
 
+    if (error) error->clear();
+    const PictureSize to = fittedSize(w, h, fitW, fitH);
+    if (to.width != w || to.height != h)
+        return fitPixels(decoded.get(), w, h, 4, to.width, to.height);
     Picture picture;
     picture.width = w;
     picture.height = h;
     picture.channels = 4;
     picture.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(pixels) * 4);
-    if (error) error->clear();
     return picture;
 }
 
@@ -123,6 +128,15 @@ Picture decodePicture(std::span<const std::uint8_t> bytes, const PictureLimits& 
                       std::string* error) {
     try {
         return decodeUnguarded(bytes, limits, error);
+    } catch (const std::bad_alloc&) {
+        return fail(error, "out of memory");
+    }
+}
+
+Picture decodeFittedPicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
+                            int maxWidth, int maxHeight, std::string* error) {
+    try {
+        return decodeUnguarded(bytes, limits, error, maxWidth, maxHeight);
     } catch (const std::bad_alloc&) {
         return fail(error, "out of memory");
     }

@@ -41,10 +41,9 @@ void PictureDecoder::work() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        Picture decoded = decodePicture(job->bytes_, job->limits_, &job->error_);
+        Picture decoded = decodeFittedPicture(job->bytes_, job->limits_, job->fitWidth_,
+                                              job->fitHeight_, &job->error_);
         job->bytes_ = {};
-        if (decoded.valid() && job->fitWidth_ > 0 && job->fitHeight_ > 0)
-            decoded = fitPicture(std::move(decoded), job->fitWidth_, job->fitHeight_);
         job->picture_ = dropOpaqueAlpha(std::move(decoded));
         job->done_.store(true, std::memory_order_release);
     }

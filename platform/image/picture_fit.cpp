@@ -23,7 +23,13 @@ Picture fitPicture(Picture picture, int maxWidth, int maxHeight) {
     if (!picture.valid()) return picture;
     const PictureSize to = fittedSize(picture.width, picture.height, maxWidth, maxHeight);
     if (to.width == picture.width && to.height == picture.height) return picture;
-    const int c = picture.channels;
+    return fitPixels(picture.pixels.data(), picture.width, picture.height, picture.channels,
+                     to.width, to.height);
+}
+
+Picture fitPixels(const std::uint8_t* pixels, int width, int height, int c, int toWidth,
+                  int toHeight) {
+    const PictureSize to{toWidth, toHeight};
     Picture out;
     out.width = to.width;
     out.height = to.height;
@@ -34,16 +40,14 @@ Picture fitPicture(Picture picture, int maxWidth, int maxHeight) {
     std::vector<int> cols(static_cast<std::size_t>(to.width) + 1);
     for (int x = 0; x <= to.width; ++x)
         cols[static_cast<std::size_t>(x)] =
-            static_cast<int>(static_cast<long long>(x) * picture.width / to.width);
+            static_cast<int>(static_cast<long long>(x) * width / to.width);
     std::vector<std::uint32_t> sums(static_cast<std::size_t>(to.width) * c);
     for (int ty = 0; ty < to.height; ++ty) {
-        const int y0 = static_cast<int>(static_cast<long long>(ty) * picture.height / to.height);
-        const int y1 =
-            static_cast<int>(static_cast<long long>(ty + 1) * picture.height / to.height);
+        const int y0 = static_cast<int>(static_cast<long long>(ty) * height / to.height);
+        const int y1 = static_cast<int>(static_cast<long long>(ty + 1) * height / to.height);
         std::fill(sums.begin(), sums.end(), 0u);
         for (int y = y0; y < y1; ++y) {
-            const std::uint8_t* row =
-                picture.pixels.data() + static_cast<std::size_t>(y) * picture.width * c;
+            const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * width * c;
             for (int tx = 0; tx < to.width; ++tx) {
                 std::uint32_t* s = &sums[static_cast<std::size_t>(tx) * c];
                 for (int x = cols[static_cast<std::size_t>(tx)];

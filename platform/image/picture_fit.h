@@ -24,6 +24,16 @@ Picture fitPicture(Picture picture, int maxWidth, int maxHeight);
 // any other picture as it is.
 Picture dropOpaqueAlpha(Picture picture);
 
+// The same from `width` x `height` pixels of `channels` bytes each, to exactly `toWidth` x
+// `toHeight` (each at most the source's).
+Picture fitPixels(const std::uint8_t* pixels, int width, int height, int channels, int toWidth,
+                  int toHeight);
+
+// Decodes like decodePicture and makes the picture fit `maxWidth` x `maxHeight` (fitPicture)
+// straight from the decoder's buffer: a picture that shrinks is never also copied at full size.
+Picture decodeFittedPicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
+                            int maxWidth, int maxHeight, std::string* error = nullptr);
+
 // The width and height a PNG or JPEG file declares, read from its header without decoding a
 // pixel. False when the bytes are not such a file.
 bool readPictureSize(std::span<const std::uint8_t> bytes, PictureSize& size);

@@ -100,6 +100,25 @@ TEST(PictureFitTest, SizeComesFromTheHeaderAlone) {
     EXPECT_EQ(s.width, 0);
 }
 
+TEST(PictureFitTest, DecodingFittedGivesTheSamePixelsAsDecodingThenFitting) {
+    const std::vector<std::uint8_t> png = encodePng(test::renderedScene(300, 170, 4));
+    struct Case {
+        int boxW, boxH;
+    };
+    for (const Case c : {Case{100, 100}, Case{300, 170}, Case{1000, 1000}, Case{299, 170}}) {
+        std::string error;
+        const Picture fitted = decodeFittedPicture(png, {}, c.boxW, c.boxH, &error);
+        ASSERT_TRUE(fitted.valid()) << error;
+        const Picture expected = fitPicture(decodePicture(png), c.boxW, c.boxH);
+        EXPECT_EQ(fitted.width, expected.width) << c.boxW << " x " << c.boxH;
+        EXPECT_EQ(fitted.height, expected.height) << c.boxW << " x " << c.boxH;
+        EXPECT_EQ(fitted.pixels, expected.pixels) << c.boxW << " x " << c.boxH;
+    }
+    std::string error;
+    EXPECT_FALSE(decodeFittedPicture(png, {100, 100, 1 << 20}, 50, 50, &error).valid());
+    EXPECT_EQ(error, "too large: 300 x 170") << "the caps hold before anything is decoded";
+}
+
 TEST(PictureDecoderTest, DecodesOffTheCallingThreadAndFitsTheBox) {
     PictureDecoder decoder;
     const std::vector<std::uint8_t> png = encodePng(test::renderedScene(400, 200, 3));
