@@ -74,7 +74,29 @@ std::string sizeText(long long w, long long h) {
     return std::to_string(w) + " x " + std::to_string(h);
 }
 
-// With a box (fitW, fitH > 0) the picture is made to fit it from stb's buffer.
+// `w` x `h` RGBA pixels as a picture: RGB when every pixel is opaque, copied once either way.
+Picture opaqueAsRgb(const stbi_uc* rgba, int w, int h) {
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    bool opaque = true;
+    for (std::size_t i = 0; i < n && opaque; ++i)
+        opaque = rgba[i * 4 + 3] == 255;
+    Picture picture;
+    picture.width = w;
+    picture.height = h;
+    picture.channels = opaque ? 3 : 4;
+    if (!opaque) {
+        picture.pixels.assign(rgba, rgba + n * 4);
+        return picture;
+    }
+    picture.pixels.resize(n * 3);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = 0; k < 3; ++k)
+            picture.pixels[i * 3 + k] = rgba[i * 4 + k];
+    return picture;
+}
+
+// With a box (fitW, fitH > 0) the picture is made to fit it from stb's buffer, as RGB when
+// opaque.
 Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
                         std::string* error, int fitW = 0, int fitH = 0) {
     if (bytes.empty()) return fail(error, "empty");
@@ -113,7 +135,8 @@ Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits
     if (error) error->clear();
     const PictureSize to = fittedSize(w, h, fitW, fitH);
     if (to.width != w || to.height != h)
-        return fitPixels(decoded.get(), w, h, 4, to.width, to.height);
+        return dropOpaqueAlpha(fitPixels(decoded.get(), w, h, 4, to.width, to.height));
+    if (fitW > 0 && fitH > 0) return opaqueAsRgb(decoded.get(), w, h);
     Picture picture;
     picture.width = w;
     picture.height = h;

@@ -44,7 +44,7 @@ void PictureDecoder::work() {
         Picture decoded = decodeFittedPicture(job->bytes_, job->limits_, job->fitWidth_,
                                               job->fitHeight_, &job->error_);
         job->bytes_ = {};
-        job->picture_ = dropOpaqueAlpha(std::move(decoded));
+        job->picture_ = std::move(decoded);
         job->done_.store(true, std::memory_order_release);
     }
 }

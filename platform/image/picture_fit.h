@@ -30,7 +30,8 @@ Picture fitPixels(const std::uint8_t* pixels, int width, int height, int channel
                   int toHeight);
 
 // Decodes like decodePicture and makes the picture fit `maxWidth` x `maxHeight` (fitPicture)
-// straight from the decoder's buffer: a picture that shrinks is never also copied at full size.
+// straight from the decoder's buffer: a picture that shrinks is never also copied at full size,
+// and one opaque everywhere comes as RGB (dropOpaqueAlpha) without an RGBA copy first.
 Picture decodeFittedPicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
                             int maxWidth, int maxHeight, std::string* error = nullptr);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -236,10 +237,15 @@ TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
         EXPECT_TRUE(seen[i]) << "link " << i << " never came up";
     ASSERT_EQ(expected.size(), kAllowed.size());
 
-    const List lines = waitForRecord(expected.size());
+    List lines = waitForRecord(expected.size());
     ASSERT_EQ(lines.size(), expected.size()) << "a refused link started a handler";
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(lines[i], "1 " + hex(expected[i])) << expected[i];
+    // Handlers started a frame apart may write their lines in either order.
+    List wanted;
+    for (const std::string& link : expected)
+        wanted.push_back("1 " + hex(link));
+    std::sort(lines.begin(), lines.end());
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(lines, wanted);
     EXPECT_EQ(xdg_->running(), 0);
     // The empty link opens nothing and says nothing; every other refused one is logged.
     int refused = 0;

@@ -101,19 +101,23 @@ TEST(PictureFitTest, SizeComesFromTheHeaderAlone) {
 }
 
 TEST(PictureFitTest, DecodingFittedGivesTheSamePixelsAsDecodingThenFitting) {
-    const std::vector<std::uint8_t> png = encodePng(test::renderedScene(300, 170, 4));
     struct Case {
+        int channels;  // of the file: 3 is opaque and comes back as RGB
         int boxW, boxH;
     };
-    for (const Case c : {Case{100, 100}, Case{300, 170}, Case{1000, 1000}, Case{299, 170}}) {
+    for (const Case c : {Case{3, 100, 100}, Case{3, 300, 170}, Case{4, 1000, 1000},
+                         Case{4, 299, 170}, Case{3, 299, 170}}) {
+        const std::vector<std::uint8_t> png = encodePng(test::renderedScene(300, 170, c.channels));
         std::string error;
         const Picture fitted = decodeFittedPicture(png, {}, c.boxW, c.boxH, &error);
         ASSERT_TRUE(fitted.valid()) << error;
-        const Picture expected = fitPicture(decodePicture(png), c.boxW, c.boxH);
+        const Picture expected = dropOpaqueAlpha(fitPicture(decodePicture(png), c.boxW, c.boxH));
         EXPECT_EQ(fitted.width, expected.width) << c.boxW << " x " << c.boxH;
         EXPECT_EQ(fitted.height, expected.height) << c.boxW << " x " << c.boxH;
+        EXPECT_EQ(fitted.channels, expected.channels) << c.boxW << " x " << c.boxH;
         EXPECT_EQ(fitted.pixels, expected.pixels) << c.boxW << " x " << c.boxH;
     }
+    const std::vector<std::uint8_t> png = encodePng(test::renderedScene(300, 170, 4));
     std::string error;
     EXPECT_FALSE(decodeFittedPicture(png, {100, 100, 1 << 20}, 50, 50, &error).valid());
     EXPECT_EQ(error, "too large: 300 x 170") << "the caps hold before anything is decoded";
