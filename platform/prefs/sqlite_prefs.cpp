@@ -203,9 +203,11 @@ void SqlitePrefs::flush() {
     wake_.notify_all();
     drained_.wait(lock, [&] { return waiting_.empty(); });
 #else
+    // Nothing to wait for without a thread: one more attempt, waiting as long as closing does.
+    store_->setBusyTimeout(kClosingBusyTimeoutMs);
     std::size_t saved = 0;
-    while (!drain(saved)) {
-    }
+    drain(saved);
+    store_->setBusyTimeout(kStoreBusyTimeoutMs);
 #endif
     hurry_ = false;
 }

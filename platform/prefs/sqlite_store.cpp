@@ -13,9 +13,9 @@
 namespace pl {
 namespace {
 
-// How long a statement waits for another connection's lock before it fails as busy. Short, so
-// a store held by another process costs a frame little: the write waits in a queue instead.
-constexpr int kBusyTimeoutMs = 8;
+// Opening waits longer: it runs once, before the first frame, and a store that cannot be opened
+// keeps nothing for the whole run.
+constexpr int kOpeningBusyTimeoutMs = 2000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs("
@@ -71,7 +71,7 @@ void readableFunction(sqlite3_context* context, int, sqlite3_value** args) {
 // Extended result codes, the busy timeout and the readable-row function on a new connection.
 int configure(sqlite3* db) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kStoreBusyTimeoutMs);
     return sqlite3_create_function_v2(db, kReadable, 2,
                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
                                       nullptr, readableFunction, nullptr, nullptr, nullptr);
@@ -150,6 +150,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreFai
                     false);
     }
     if ((rc = configure(db)) != SQLITE_OK) return fail(rc, "setup: " + store->lastError(), false);
+    sqlite3_busy_timeout(db, kOpeningBusyTimeoutMs);
     // SQLite falls back to reading a file it may not write; such a store cannot keep anything.
     if (sqlite3_db_readonly(db, "main") == 1)
         return fail(SQLITE_READONLY, "the file can be read but not written", false);
@@ -220,6 +221,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreFai
             return fail(code, error, isDamage(code));
         }
     }
+    sqlite3_busy_timeout(db, kStoreBusyTimeoutMs);
     return store;
 }
 

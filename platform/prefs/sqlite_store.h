@@ -20,6 +20,10 @@ struct sqlite3_value;
 
 namespace pl {
 
+// How long a statement waits for another connection's lock before it fails as busy. Short, so
+// a store held by another process costs a frame little: the write waits in a queue instead.
+inline constexpr int kStoreBusyTimeoutMs = 8;
+
 // Why a store could not be opened.
 struct StoreFailure {
     int code = 0;          // SQLite's extended result code
