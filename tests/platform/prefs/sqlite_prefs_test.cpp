@@ -4,8 +4,11 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,40 @@ TEST_F(SqlitePrefsTest, WritesToALockedStoreWaitInOrderAndAreSavedOnceItIsFree) 
     ASSERT_EQ(capture.lines().size(), 2u);
     EXPECT_EQ(capture.lines()[1].rfind("prefs: saved 4 waiting changes after ", 0), 0u)
         << capture.lines()[1];
+}
+
+TEST_F(SqlitePrefsTest, TheStoresThreadSavesWaitingWritesByItself) {
+    // Wakes the test when the store says the waiting writes are saved: no fixed wait.
+    std::mutex m;
+    std::condition_variable cv;
+    std::string saved;
+    const int sink = log.addSink([&](std::string_view line) {
+        if (line.rfind("prefs: saved ", 0) != 0) return;
+        std::lock_guard lock(m);
+        saved = std::string(line);
+        cv.notify_all();
+    });
+    auto prefs = SqlitePrefs::open(path, log);
+    {
+        LockHolder other(path);
+        prefs->setInt("toplamPuan", 70);
+        EXPECT_EQ(prefs->waitingWrites(), 1u);
+        other.release();
+    }
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return !saved.empty(); });
+    }
+    log.removeSink(sink);
+    EXPECT_EQ(prefs->waitingWrites(), 0u);
+    EXPECT_EQ(test::peek(path, "SELECT value FROM prefs WHERE key = 'toplamPuan'"),
+              std::vector<std::string>{"70"});
+    // The thread tried at least once: its own attempt after the lock was freed.
+    int retries = 0;
+    ASSERT_EQ(
+        std::sscanf(saved.c_str(), "prefs: saved 1 waiting changes after %d retries", &retries), 1)
+        << saved;
+    EXPECT_GE(retries, 1);
 }
 
 TEST_F(SqlitePrefsTest, WritesStillWaitingAreSavedWhenTheStoreCloses) {
