@@ -37,7 +37,6 @@ class AsNobodyWhenRoot {
   public:
     AsNobodyWhenRoot() {
         if (geteuid() == 0) active_ = setresuid(static_cast<uid_t>(-1), kNobody, 0) == 0;
-        if (geteuid() == 0) ADD_FAILURE() << "cannot act as nobody";
     }
     ~AsNobodyWhenRoot() {
         if (active_ && seteuid(0) != 0) ADD_FAILURE() << "cannot become root again";
@@ -154,6 +153,10 @@ TEST_P(SqliteKeptFileTest, StaysInPlaceAndTheNextHealthyStartReadsIt) {
             full.emplace();
         else
             nobody.emplace();
+        if (!c.diskFull && geteuid() == 0)
+            GTEST_SKIP() << "cannot act as the user nobody, and permissions do not stop root";
+        if (kRoot && !c.diskFull && access(folder.path().parent_path().c_str(), X_OK) != 0)
+            GTEST_SKIP() << "the user nobody cannot reach " << folder.path().parent_path();
         auto prefs = SqlitePrefs::open(path, log);
         EXPECT_FALSE(prefs->persistent());
         EXPECT_EQ(prefs->getInt("toplamPuan"), c.readable ? 999 : 0);
