@@ -74,6 +74,8 @@ TEST(ClipEvents, NamedComponentNoArgumentAndMissingReceivers) {
 
 // Hides the creature from an event: the later events of that update do not fire.
 class Hider : public ComponentOf<Hider> {
+    PL_COMPONENT("Hider");
+
   public:
     void Hide(int) { gameObject().parent()->setActive(false); }
     const OperationTable& operations() const override {
@@ -95,6 +97,8 @@ TEST(ClipEvents, AnEventThatHidesTheObjectEndsTheUpdate) {
 // Counts its events and, past a limit no update should reach, hides the creature so that a
 // step that never ends still ends the test.
 class StormCounter : public ComponentOf<StormCounter> {
+    PL_COMPONENT("StormCounter");
+
   public:
     int calls = 0;
     void Tick(int) {
