@@ -107,6 +107,18 @@ void openAdLink(pl::Engine& engine, std::string_view who, std::string_view url) 
                            std::string(pl::linkVerdictText(verdict)) + ")");
         return;
     }
+    // A child taps anything: unless the gate is turned off, the link goes to the grown-up gate,
+    // which opens it only after a right answer. No gate, no link.
+    const pl::Settings* settings = engine.services().find<pl::Settings>();
+    if (!settings || settings->getBool("parentalGate", true)) {
+        pl::GameObject* holder = engine.findWithTag("parentalGate");
+        pl::Component* gate = holder ? holder->findComponent("ParentalGate") : nullptr;
+        if (gate)
+            gate->call("Ask", std::string(url));
+        else
+            engine.log().write(std::string(who) + ": no grown-up gate; link not opened");
+        return;
+    }
     if (pl::LinkOpener* opener = engine.services().find<pl::LinkOpener>())
         opener->open(url);
     else

@@ -14,6 +14,7 @@
 
 #include "ads/QuelvoAdManager.h"
 #include "app/AppManager.h"
+#include "app/ParentalGate.h"
 #include "platform/device/links.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_events.h"
@@ -140,6 +141,14 @@ class HostileLinks : public ::testing::Test {
         app_->run(2.0 / 60, false);
     }
 
+    // A grown-up answers the gate that an allowed link brings up; a refused link brings none.
+    void passGate() {
+        pl::GameObject* holder = app_->engine().findWithTag("parentalGate");
+        ParentalGate* gate = holder ? holder->getComponent<ParentalGate>() : nullptr;
+        ASSERT_NE(gate, nullptr);
+        if (gate->IsShown()) tap("ParentalGateAnswer" + std::to_string(gate->current().right));
+    }
+
     // Past the launch's app-open ad (it closes by itself) and through the first-opening
     // screen's start button, which reloads the scene, as a player starts.
     void openApp() {
@@ -207,6 +216,7 @@ TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
         ASSERT_LT(index, static_cast<int>(links.size()));
         seen[static_cast<std::size_t>(index)] = true;
         tap("AdsOpen");
+        passGate();
         if (pl::isAllowedLink(links[static_cast<std::size_t>(index)]))
             expected.push_back(links[static_cast<std::size_t>(index)]);
         tap("AdsClose");
@@ -251,6 +261,7 @@ TEST_F(HostileLinks, TheBannerPathRefusesTheSameLinks) {
         qv->SonrakiBannereGec();
         ASSERT_EQ(qv->aktifBannerIndex, static_cast<int>(n));
         tap("QuelvoBanner");
+        passGate();
     }
     const List lines = waitForRecord(2);
     ASSERT_EQ(lines.size(), 2u);
