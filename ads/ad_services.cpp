@@ -37,6 +37,12 @@ std::vector<std::filesystem::path> contentRoots() {
 
 }  // namespace
 
+bool adFlag(const pl::Engine& engine, std::string_view key, bool def) {
+    auto& services = const_cast<pl::Engine&>(engine).services();
+    const pl::Settings* s = services.find<pl::Settings>();
+    return s ? s->getBool(key, def) : def;
+}
+
 std::string appPackageId(const pl::Engine& engine) {
     auto& services = const_cast<pl::Engine&>(engine).services();
     if (const pl::AppIdentity* id = services.find<pl::AppIdentity>(); id && !id->packageId.empty())
@@ -109,8 +115,7 @@ void openAdLink(pl::Engine& engine, std::string_view who, std::string_view url) 
     }
     // A child taps anything: unless the gate is turned off, the link goes to the grown-up gate,
     // which opens it only after a right answer. No gate, no link.
-    const pl::Settings* settings = engine.services().find<pl::Settings>();
-    if (!settings || settings->getBool("parentalGate", true)) {
+    if (adFlag(engine, "parentalGate", true)) {
         pl::GameObject* holder = engine.findWithTag("parentalGate");
         pl::Component* gate = holder ? holder->findComponent("ParentalGate") : nullptr;
         if (gate)

@@ -14,6 +14,9 @@ class HttpClient;
 
 namespace pellora {
 
+// A yes/no setting of the ads ("childDirected", "underAgeOfConsent", "parentalGate"); `def`
+// without a Settings service.
+bool adFlag(const pl::Engine& engine, std::string_view key, bool def);
 // The app's package identifier (AppIdentity, else the "packageId" setting).
 std::string appPackageId(const pl::Engine& engine);
 // The configuration endpoint: the "adConfigHost" base with "/adManager.txt" appended.
