@@ -73,5 +73,27 @@ TEST(SoundTest, ThePauseOutlastsASceneLoad) {
     EXPECT_TRUE(s.audio().paused());
 }
 
+TEST(SoundTest, AfterASceneLoadTheSoundButtonShowsThePause) {
+    // Switched off by the button, then by a script without the icon, then back on: the new
+    // scene's button always shows the state the app is in.
+    const struct {
+        const char* how;
+        bool paused;
+    } cases[] = {{"SoundControl", true}, {"AudioOffNow", true}, {"AudioOn", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Sound s;
+        s.w.run(0.1f);
+        if (std::string(c.how) == "AudioOn") s.manager().AudioOffNow();
+        s.manager().call(c.how);
+        s.w.engine.loadScene(0);
+        s.w.run(0.2f);
+        ASSERT_EQ(s.audio().paused(), c.paused);
+        EXPECT_EQ(s.icon(), c.paused ? s.manager().PlayImage.get() : s.manager().PauseImage.get());
+        s.manager().SoundControl();  // one tap on the new button turns the sound the other way
+        EXPECT_EQ(s.audio().paused(), !c.paused);
+    }
+}
+
 }  // namespace
 }  // namespace pellora::test
