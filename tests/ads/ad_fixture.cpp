@@ -135,12 +135,18 @@ void AdWorld::tapClose() {
 }
 
 bool AdWorld::tap(const std::string& name) {
+    return hold(name, 0);
+}
+
+bool AdWorld::hold(const std::string& name, float seconds) {
     pl::GameObject* o = engine.find(name);
     pl::Vec2 at;
     if (!o || !pl::UiEvents::screenCentreOf(*o, at)) return false;
     auto& input = engine.services().get<pl::Input>();
     input.feedTouch(0, pl::TouchPhase::Began, at.x, at.y);
     engine.frame(1.0f / 60);
+    for (float t = 0; t < seconds; t += 1.0f / 60)
+        engine.frame(1.0f / 60);
     input.feedTouch(0, pl::TouchPhase::Ended, at.x, at.y);
     engine.frame(1.0f / 60);
     engine.frame(1.0f / 60);

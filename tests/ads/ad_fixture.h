@@ -88,6 +88,8 @@ class AdWorld {
     // Presses and releases a finger at the centre of the shown UI object `name` (false when it
     // is not shown) and runs the frames that deliver the tap.
     bool tap(const std::string& name);
+    // The same with the finger held `seconds` of frames before the release.
+    bool hold(const std::string& name, float seconds);
 
   private:
     pl::HttpClient* http_ = nullptr;
