@@ -21,7 +21,6 @@ void ParentalGate::onCreated() {
         return;
     }
     engine().dontDestroyOnLoad(gameObject());
-    hide();
 }
 
 void ParentalGate::Ask(std::string url) {

@@ -25,7 +25,7 @@ class ParentalGate : public pl::ComponentOf<ParentalGate> {
     pl::Ref<pl::GameObject> question;  // "ParentalGateQuestion", a text
     std::array<pl::Ref<pl::GameObject>, 3> answers;  // "ParentalGateAnswerN"; label is child 0
 
-    // Duplicate check on "parentalGate", survival across loads, the gate hidden.
+    // Duplicate check on "parentalGate", survival across loads.
     void onCreated() override;
 
     // Shows the gate for link `url` with a new question. While the gate is up, another link is

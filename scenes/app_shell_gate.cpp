@@ -49,6 +49,9 @@ void buildParentalGate(pl::Engine& e) {
         gate.answers[static_cast<std::size_t>(i)] = answer.gameObject().ref();
     }
     bindClick(close, root, "ParentalGate.Close");
+    // Hidden from the start: a reloaded first scene's copy, which removes itself at the end of
+    // its first frame, is never seen.
+    screen.gameObject().setActive(false);
 }
 
 }  // namespace pellora::shell

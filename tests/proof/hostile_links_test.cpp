@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -84,6 +85,20 @@ List recorded(const fs::path& file) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+List sorted(List l) {
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+// The lines the fake writes for `links`, each opened alone, sorted: the handlers run side by
+// side, so their lines may come in any order.
+List recordsOf(const List& links) {
+    List lines;
+    for (const std::string& link : links)
+        lines.push_back("1 " + hex(link));
+    return sorted(lines);
 }
 
 class HostileLinks : public ::testing::Test {
@@ -228,8 +243,7 @@ TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
 
     const List lines = waitForRecord(expected.size());
     ASSERT_EQ(lines.size(), expected.size()) << "a refused link started a handler";
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(lines[i], "1 " + hex(expected[i])) << expected[i];
+    EXPECT_EQ(sorted(lines), recordsOf(expected));
     EXPECT_EQ(xdg_->running(), 0);
     // The empty link opens nothing and says nothing; every other refused one is logged.
     int refused = 0;
@@ -265,8 +279,7 @@ TEST_F(HostileLinks, TheBannerPathRefusesTheSameLinks) {
     }
     const List lines = waitForRecord(2);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "1 " + hex(kAllowed[0]));
-    EXPECT_EQ(lines[1], "1 " + hex(kAllowed[1]));
+    EXPECT_EQ(sorted(lines), recordsOf({kAllowed[0], kAllowed[1]}));
 }
 
 }  // namespace
