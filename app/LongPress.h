@@ -13,6 +13,8 @@ namespace pellora {
 class LongPress : public pl::ComponentOf<LongPress>,
                   public pl::PointerDownHandler,
                   public pl::PointerUpHandler {
+    PL_COMPONENT("LongPress");
+
   public:
     float seconds = 0.8f;       // how long a press must be held
     pl::UiEvent<> onLongPress;  // bindings run once per held press

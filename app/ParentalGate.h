@@ -20,6 +20,8 @@
 namespace pellora {
 
 class ParentalGate : public pl::ComponentOf<ParentalGate> {
+    PL_COMPONENT("ParentalGate");
+
   public:
     pl::Ref<pl::GameObject> panel;     // "ParentalGate": the dimmed screen and its card
     pl::Ref<pl::GameObject> question;  // "ParentalGateQuestion", a text

@@ -18,6 +18,8 @@ namespace {
 
 // Hears the application's pause hook.
 class PauseEar : public ComponentOf<PauseEar> {
+    PL_COMPONENT("PauseEar");
+
   public:
     std::vector<bool> heard;
     void onApplicationPause(bool paused) override { heard.push_back(paused); }
