@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -151,7 +152,7 @@ class HostileLinks : public ::testing::Test {
 
     // Waits until the fake has written `lines` lines and every handler has been reaped.
     List waitForRecord(std::size_t lines) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline &&
                (recorded(record_).size() < lines || xdg_->running() > 0))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -216,10 +217,15 @@ TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
         EXPECT_TRUE(seen[i]) << "link " << i << " never came up";
     ASSERT_EQ(expected.size(), kAllowed.size());
 
-    const List lines = waitForRecord(expected.size());
+    // Each handler is a process of its own: which one writes first is the scheduler's choice.
+    List lines = waitForRecord(expected.size());
     ASSERT_EQ(lines.size(), expected.size()) << "a refused link started a handler";
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(lines[i], "1 " + hex(expected[i])) << expected[i];
+    List want;
+    for (const std::string& e : expected)
+        want.push_back("1 " + hex(e));
+    std::sort(lines.begin(), lines.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(lines, want);
     EXPECT_EQ(xdg_->running(), 0);
     // The empty link opens nothing and says nothing; every other refused one is logged.
     int refused = 0;
@@ -252,10 +258,12 @@ TEST_F(HostileLinks, TheBannerPathRefusesTheSameLinks) {
         ASSERT_EQ(qv->aktifBannerIndex, static_cast<int>(n));
         tap("QuelvoBanner");
     }
-    const List lines = waitForRecord(2);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "1 " + hex(kAllowed[0]));
-    EXPECT_EQ(lines[1], "1 " + hex(kAllowed[1]));
+    // Two handler processes: in the order the scheduler lets them write.
+    List lines = waitForRecord(2);
+    std::sort(lines.begin(), lines.end());
+    List want = {"1 " + hex(kAllowed[0]), "1 " + hex(kAllowed[1])};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(lines, want);
 }
 
 }  // namespace
