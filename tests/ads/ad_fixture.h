@@ -84,6 +84,9 @@ class AdWorld {
     void tapClose();
 
   private:
+    // While a transfer is under way, waits out the frame's duration on the wall clock.
+    void paceWhileTransfersRun(float dt) const;
+
     pl::HttpClient* http_ = nullptr;
 };
 
