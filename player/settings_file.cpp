@@ -63,32 +63,40 @@ const Key* findKey(std::string_view name) {
 // The one check of a value given as text, from the settings file or from --set: empty when
 // fine, else why not.
 std::string checkValue(const Key& k, const std::string& text) {
-    const std::string range =
-        pl::toText(static_cast<float>(k.min)) + " to " + pl::toText(static_cast<float>(k.max));
+    std::string wants;
     switch (k.kind) {
         case Kind::Int: {
             int v = 0;
-            if (!pl::parseInt(text, v) || v < k.min || v > k.max)
-                return "\"" + std::string(k.name) + "\" takes a whole number from " + range +
-                       ", not \"" + text + "\"";
+            if (pl::parseInt(text, v) && v >= k.min && v <= k.max) return {};
+            wants = "a whole number from ";
             break;
         }
         case Kind::Number: {
             float v = 0;
-            if (!pl::parseFloat(text, v) || !std::isfinite(v) || v < k.min || v > k.max)
-                return "\"" + std::string(k.name) + "\" takes a number from " + range + ", not \"" +
-                       text + "\"";
+            if (pl::parseFloat(text, v) && std::isfinite(v) && v >= k.min && v <= k.max) return {};
+            wants = "a number from ";
             break;
         }
         case Kind::Bool:
-            if (text != "true" && text != "false")
-                return "\"" + std::string(k.name) + "\" takes true or false, not \"" + text + "\"";
+            if (text == "true" || text == "false") return {};
+            wants = "true or false";
             break;
         case Kind::Text:
         case Kind::List:
-            break;
+            return {};
     }
-    return {};
+    if (k.kind != Kind::Bool)
+        wants.append(pl::toText(static_cast<float>(k.min)))
+            .append(" to ")
+            .append(pl::toText(static_cast<float>(k.max)));
+    std::string why = "\"";
+    why.append(k.name)
+        .append("\" takes ")
+        .append(wants)
+        .append(", not \"")
+        .append(text)
+        .append("\"");
+    return why;
 }
 
 std::vector<std::string> splitList(std::string_view s) {
