@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "ads/QuelvoAdManager.h"
+#include "ads/ad_mediation.h"
 #include "ads/ad_services.h"
-#include "app/AppManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/core/settings.h"
@@ -58,7 +58,7 @@ void AdmobManager::release(std::shared_ptr<A>& ad) {
 void AdmobManager::onFirstEnabled() {
     log("xxx AdmobManager Start()");
     pl::GameObject& self = gameObject();
-    appM = self.getComponent<AppManager>();
+    appM = self.getComponent<AdMediation>();
     quelvoM = self.getComponent<QuelvoAdManager>();
     if (const pl::Settings* s = engine().services().find<pl::Settings>()) {
         if (appOpenId.empty()) appOpenId = s->getString("admobAppOpenId");

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "ads/ad_mediation.h"
 #include "ads/ad_services.h"
-#include "app/AppManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 
@@ -34,7 +34,7 @@ void ChartboostManager::onDisabled() {
 }
 
 void ChartboostManager::onFirstEnabled() {
-    appM = getComponent<AppManager>();
+    appM = getComponent<AdMediation>();
     delegateHistory.clear();
     pl::Chartboost* cb = sdk();
     if (!cb) {

@@ -13,6 +13,8 @@
 namespace pellora {
 
 class AudioManager : public pl::ComponentOf<AudioManager> {
+    PL_COMPONENT("AudioManager");
+
   public:
     std::shared_ptr<pl::Texture> PauseImage;  // icon while audio plays (a tap will pause)
     std::shared_ptr<pl::Texture> PlayImage;   // icon while audio is paused

@@ -1,9 +1,9 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/prefs/internal/sqlite_store.h"
+#include "platform/prefs/internal/store_file.h"
 #include "platform/prefs/prefs.h"
-#include "platform/prefs/sqlite_store.h"
-#include "platform/prefs/store_file.h"
 
 namespace pl {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/sdk/test_ad_screen.h"
+#include "platform/sdk/internal/test_ad_screen.h"
 
 namespace pl {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/sdk/test_ad_screen.h"
+#include "platform/sdk/internal/test_ad_screen.h"
 
 namespace pl {
 

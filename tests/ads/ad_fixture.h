@@ -31,6 +31,8 @@ inline constexpr const char* kPackage = "com.pellora.test";
 
 // Counts the rewards the ad adapters grant.
 class PuanManager : public pl::ComponentOf<PuanManager> {
+    PL_COMPONENT("PuanManager");
+
   public:
     int rewards = 0;
     void OdulluGecisIzlendi() { ++rewards; }

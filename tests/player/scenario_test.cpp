@@ -123,6 +123,8 @@ TEST(LogWatchTest, KeepsWhatExpectationsNeedAndAFixedWindow) {
 namespace {
 
 class Counter : public pl::ComponentOf<Counter> {
+    PL_COMPONENT("Counter");
+
   public:
     int value = 0;
     void Add(int v) {

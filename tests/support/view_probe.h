@@ -41,6 +41,8 @@ class GameObject;
 namespace pellora {
 
 class ViewProbe : public pl::ComponentOf<ViewProbe> {
+    PL_COMPONENT("ViewProbe");
+
   public:
     void Check(std::string spec);
     void Feed(std::string spec);

@@ -74,6 +74,8 @@ TEST(ClipEvents, NamedComponentNoArgumentAndMissingReceivers) {
 
 // Hides the creature from an event: the later events of that update do not fire.
 class Hider : public ComponentOf<Hider> {
+    PL_COMPONENT("Hider");
+
   public:
     void Hide(int) { gameObject().parent()->setActive(false); }
     const OperationTable& operations() const override {
