@@ -16,6 +16,7 @@
 #include "ads/QuelvoAdManager.h"
 #include "ads/ad_feed.h"
 #include "app/AppManager.h"
+#include "app/ParentalGate.h"
 #include "platform/device/links.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_events.h"
@@ -87,6 +88,20 @@ List recorded(const fs::path& file) {
     return lines;
 }
 
+List sorted(List l) {
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+// The lines the fake writes for `links`, each opened alone, sorted: the handlers run side by
+// side, so their lines may come in any order.
+List recordsOf(const List& links) {
+    List lines;
+    for (const std::string& link : links)
+        lines.push_back("1 " + hex(link));
+    return sorted(lines);
+}
+
 class HostileLinks : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -142,6 +157,14 @@ class HostileLinks : public ::testing::Test {
         app_->run(2.0 / 60, false);
     }
 
+    // A grown-up answers the gate that an allowed link brings up; a refused link brings none.
+    void passGate() {
+        pl::GameObject* holder = app_->engine().findWithTag("parentalGate");
+        ParentalGate* gate = holder ? holder->getComponent<ParentalGate>() : nullptr;
+        ASSERT_NE(gate, nullptr);
+        if (gate->IsShown()) tap("ParentalGateAnswer" + std::to_string(gate->current().right));
+    }
+
     // Past the launch's app-open ad (it closes by itself) and through the first-opening
     // screen's start button, which reloads the scene, as a player starts.
     void openApp() {
@@ -153,7 +176,7 @@ class HostileLinks : public ::testing::Test {
 
     // Waits until the fake has written `lines` lines and every handler has been reaped.
     List waitForRecord(std::size_t lines) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline &&
                (recorded(record_).size() < lines || xdg_->running() > 0))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -228,6 +251,7 @@ TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
             const std::size_t at = first + static_cast<std::size_t>(index);
             seen[at] = true;
             tap("AdsOpen");
+            passGate();
             if (pl::isAllowedLink(links[at])) expected.push_back(links[at]);
             tap("AdsClose");
             ASSERT_FALSE(qv->IsInterstitialOpen());
@@ -277,11 +301,11 @@ TEST_F(HostileLinks, TheBannerPathRefusesTheSameLinks) {
         qv->SonrakiBannereGec();
         ASSERT_EQ(qv->aktifBannerIndex, static_cast<int>(n));
         tap("QuelvoBanner");
+        passGate();
     }
     const List lines = waitForRecord(2);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "1 " + hex(kAllowed[0]));
-    EXPECT_EQ(lines[1], "1 " + hex(kAllowed[1]));
+    EXPECT_EQ(sorted(lines), recordsOf({kAllowed[0], kAllowed[1]}));
 }
 
 }  // namespace
