@@ -54,6 +54,7 @@ inline constexpr const char* kCreatureModel = "Model";
 // the play screen's own, "PlayCanvas").
 inline constexpr const char* kPlayCanvas = "PlayCanvas";
 inline constexpr const char* kPlayRoot = "PlayScreen";
+inline constexpr const char* kCoinBar = "CoinBar";        // the points bar, over every panel
 inline constexpr const char* kCoinText = "CoinText";      // the point total (TxtCoinObj)
 inline constexpr const char* kCoinTarget = "CoinTarget";  // where bonus coins fly
 // Panels, in PanelManager order.

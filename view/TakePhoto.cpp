@@ -15,7 +15,8 @@ namespace pellora {
 
 namespace {
 constexpr const char* kSharedFileName = "shared img.png";
-}
+constexpr const char* kSimulatedBanner = "TestAdBannerCanvas";
+}  // namespace
 
 void TakePhoto::onFirstEnabled() {
     bant = engine().findWithTag("bannerCanvas");
@@ -59,6 +60,8 @@ void TakePhoto::TakePhotoFunc() {
     // 4. The banner and the controls.
     for (const Obj* o : {&bant, &joystick, &buyutobj, &kucultobj, &altAcilirPanel, &puanPanelObj})
         hide(*o);
+    hide(Obj(engine().findAny(kSimulatedBanner)));
+    pending_ = true;
     // 5. Back in a second.
     invoke("Actived", 1);
     // 6. The capture, at the end of this frame.
@@ -77,6 +80,7 @@ void TakePhoto::Actived() {
     for (const Obj& o : hidden_)
         if (o) o->setActive(true);
     hidden_.clear();
+    pending_ = false;
 }
 
 pl::Routine TakePhoto::TakeScreenshotAndShare() {
