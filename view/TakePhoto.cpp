@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "view/photo_files.h"
+#include "view/photo_folders.h"
 
 namespace pellora {
 
@@ -20,6 +21,9 @@ constexpr const char* kSimulatedBanner = "TestAdBannerCanvas";
 
 void TakePhoto::onFirstEnabled() {
     bant = engine().findWithTag("bannerCanvas");
+    // A run killed while writing its photo leaves the temporary file behind.
+    if (const auto* folders = engine().services().find<pl::Folders>())
+        removeStalePhotoTemporaries(engine(), folders->cache, kSharedFileName);
 }
 
 void TakePhoto::hide(const Obj& o) {
