@@ -5,6 +5,7 @@
 # simulated networks do not fill, no ad configuration, no in-house feed), so interstitial
 # requests only show the wait panel. A "# prepare: FILE" line runs FILE (a shell script beside
 # the scenario) with the data folder first, and "# check: FILE" runs it after the scenario passed.
+# The player runs in the temporary folder, where relative screenshots go.
 set -u
 bin=$1
 script=$2
@@ -22,7 +23,9 @@ done
 prepare=$(sed -n 's/^# prepare: //p' "$script")
 check=$(sed -n 's/^# check: //p' "$script")
 if [ -n "$prepare" ]; then "$here/$prepare" "$tmp/run" || exit 1; fi
-"$bin" --headless --data-dir "$tmp/run" "${args[@]}" --script "$script" > "$tmp/out" 2>&1
+# Screenshots a scenario takes by a relative path land in the run's folder.
+script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
+(cd "$tmp" && "$bin" --headless --data-dir "$tmp/run" "${args[@]}" --script "$script") > "$tmp/out" 2>&1
 status=$?
 if [ $status -ne 0 ]; then
     tail -20 "$tmp/out"
