@@ -28,6 +28,7 @@ constexpr float kMaxDistance = 40;
 constexpr float kHeightPerSliderUnit = 30;
 constexpr float kJoystickStep = 6;
 constexpr float kJewelRise = 5;
+constexpr float kReferenceFramesPerSecond = 60;
 
 pl::Text* textOn(pl::GameObject* o) {
     return o ? o->getComponent<pl::Text>() : nullptr;
@@ -77,9 +78,12 @@ void SelectPlanePlacer::onFrame() {
         const float camYaw = cam ? cam->eulerAngles().y : 0.0f;
         plane.setEulerAngles({own.x, camYaw + 180, own.z});
     }
+    // The joystick's readings are steps per frame of a 60 Hz display; scaled by the frame's
+    // share of that, the plane keeps its pace at any frame rate (and stands while paused).
     if (auto* stick = joystickobj ? joystickobj->getComponent<VirtualJoystick>() : nullptr) {
-        hor += stick->Horizontal();
-        ver += stick->Vertical();
+        const float frames = time().deltaTime() * kReferenceFramesPerSecond;
+        hor += stick->Horizontal() * frames;
+        ver += stick->Vertical() * frames;
     }
     const float s = plane.localScale().x;
     plane.setPosition({dis_x + hor * s * kJoystickStep, dis_y, dis_z + ver * s * kJoystickStep});
