@@ -52,10 +52,10 @@ pl::GameObject& buildGarajPanels(pl::Engine& e, pl::GameObject& manager) {
     // The top row sits below the banner band, which the application object keeps on screen
     // through scene loads.
     constexpr float kTopRow = -320;
-    pl::Button& back = uiButton(e, kBackButton, root, at(0, 1, {110, kTopRow}, {180, 120}), "Geri",
+    pl::Button& back = uiButton(e, kBackButton, root, at(0, 1, {110, kTopRow}, {180, 120}), "Back",
                                 play::colors::kDanger);
     bindClick(back, manager, "StartScene.StartSampleScene");
-    uiText(e, "Baslik", root, "Garaj", 72, at(0.5f, 1, {0, kTopRow}, {500, 120}));
+    uiText(e, "Baslik", root, "Garage", 72, at(0.5f, 1, {0, kTopRow}, {500, 120}));
 
     // The stored colours.
     pl::GameObject& paint =
@@ -83,7 +83,7 @@ pl::GameObject& buildGarajPanels(pl::Engine& e, pl::GameObject& manager) {
     // The bubbles panel takes the place of the paint panels while it is shown.
     pl::GameObject& panel = bubbles::buildBubblePanel(e, root, {&paint, &tryOn});
     pl::Button& toggle = uiButton(e, kBubblesToggle, root, at(1, 1, {-150, kTopRow}, {240, 120}),
-                                  "Baloncuk", play::colors::kButtonAlt);
+                                  "Bubbles", play::colors::kButtonAlt);
     bindClick(toggle, panel, "GameObject.SetActive", true);
     bindClick(toggle, paint, "GameObject.SetActive", false);
     bindClick(toggle, tryOn, "GameObject.SetActive", false);

@@ -11,6 +11,9 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_events.h"
 #include "scenes/bubbles_scene.h"
 #include "scenes/garaj_scene.h"
 #include "tests/behaviours/scene_fixture.h"
@@ -178,4 +181,31 @@ TEST_F(Garaj, TheBackButtonLoadsTheFirstScene) {
     frames(1);
     EXPECT_EQ(engine->activeSceneName(), "SampleScene");
     EXPECT_FALSE(engine->findAny(garaj::kManager));
+}
+
+TEST_F(Garaj, SpeaksEnglishAndEveryBubbleSwatchTakesItsOwnPress) {
+    open();
+    tap(garaj::kBubblesToggle);
+    // Every text the garage shows, the bubbles panel's included, is in English.
+    const char* const turkish[] = {"Geri", "Garaj", "Baloncuk", "Ates", "Temizle", "Patlat"};
+    std::vector<std::string> shown;
+    for (pl::GameObject* root : engine->rootObjects())
+        for (const pl::Text* t : root->getComponentsInChildren<pl::Text>())
+            if (t->gameObject().activeInHierarchy()) shown.push_back(t->text);
+    EXPECT_GE(shown.size(), 5u);
+    for (const std::string& text : shown)
+        for (const char* word : turkish)
+            EXPECT_EQ(text.find(word), std::string::npos) << "\"" << text << "\"";
+    for (const char* english : {"Back", "Garage", "Fire!", "Clear", "Boom!"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), english), shown.end()) << english;
+    // A press anywhere on a swatch reaches the swatch: nothing lies over it.
+    for (int i = 0; i < bubbles::kColourButtonCount; ++i) {
+        pl::GameObject* swatch = engine->find(bubbles::kColourButtonPrefix + std::to_string(i));
+        ASSERT_TRUE(swatch);
+        const auto c = swatch->getComponent<pl::RectTransform>()->screenCorners();
+        for (const pl::Vec2 corner : c) {
+            const pl::Vec2 inside = corner + ((c[0] + c[2]) * 0.5f - corner) * 0.1f;
+            EXPECT_EQ(pl::UiEvents::raycast(*engine, inside), swatch) << "swatch " << i;
+        }
+    }
 }
