@@ -48,6 +48,7 @@ void buildPlayScreen(pl::Engine& engine) {
     play::buildMainMenuPanel(s);
     play::buildGridPanels(s);
     play::buildBonusPanel(s);
+    play::buildPlayLife(s);
     play::wirePlayScreen(s);
     play::useGeneratedMusic(s);
     engine.log().write("play: screen ready with " + std::to_string(s.creatures.size()) +

@@ -83,6 +83,7 @@ void buildGamePanel(PlayScreen& s);
 void buildMainMenuPanel(PlayScreen& s);
 void buildGridPanels(PlayScreen& s);
 void buildBonusPanel(PlayScreen& s);
+void buildPlayLife(PlayScreen& s);
 // Sets the fields of the root object's components, the plane's and the creatures'.
 void wirePlayScreen(PlayScreen& s);
 
