@@ -15,6 +15,8 @@ class Camera;
 namespace pellora {
 
 class CameraCapture : public pl::ComponentOf<CameraCapture> {
+    PL_COMPONENT("CameraCapture");
+
   public:
     int fileCounter = 0;         // the number of the next file (at least the folder's next)
     pl::Ref<pl::Camera> Camera;  // rendered into its own off-screen target
