@@ -9,6 +9,8 @@
 namespace pellora {
 
 class BallLauncher : public pl::ComponentOf<BallLauncher> {
+    PL_COMPONENT("BallLauncher");
+
   public:
     pl::Ref<pl::GameObject> ballTemplate;    // hidden; carries Kuvvet, a body and a collider
     pl::Ref<pl::GameObject> selectPlaneObj;  // its active creature is where the ball starts

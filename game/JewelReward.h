@@ -12,6 +12,8 @@
 namespace pellora {
 
 class JewelReward : public pl::ComponentOf<JewelReward> {
+    PL_COMPONENT("JewelReward");
+
   public:
     pl::Ref<pl::GameObject> selectPlaneObj;  // the plane: its active creature's jewels
     pl::Ref<pl::GameObject> sceneObj;        // carries the PuanManager

@@ -9,6 +9,8 @@
 namespace pellora {
 
 class StickDrive : public pl::ComponentOf<StickDrive> {
+    PL_COMPONENT("StickDrive");
+
   public:
     pl::Ref<pl::GameObject> steer;  // its VirtualJoystick's Horizontal() turns
     pl::Ref<pl::GameObject> drive;  // its VirtualJoystick's Vertical() drives
