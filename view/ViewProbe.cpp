@@ -48,8 +48,10 @@ bool numbers(const std::vector<std::string>& w, std::size_t from, std::vector<fl
 
 std::string list(const std::vector<float>& v) {
     std::string s;
-    for (float f : v)
-        s += (s.empty() ? "" : " ") + pl::toText(f);
+    for (float f : v) {
+        if (!s.empty()) s += ' ';
+        s += pl::toText(f);
+    }
     return s;
 }
 
