@@ -1,6 +1,7 @@
 #include "game/PuanManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "ads/AdsManager.h"
@@ -233,7 +234,8 @@ void PuanManager::CollectCoinWithAnimation(bool gecisliMi) {
     bonusAlindiMi = true;
     auto run = std::make_shared<CoinRun>();
     run->gecisliMi = gecisliMi;
-    if (pl::Text* t = textOn(OY->tempCoinTxtObj)) t->text = std::to_string(0);
+    // assign(1, c): GCC 12 warns falsely about an overlapping copy for t->text = "0" here.
+    if (pl::Text* t = textOn(OY->tempCoinTxtObj)) t->text.assign(1, '0');
     hide(OY->tempCoinRawImgObj);
     auto* tweens = engine().services().find<pl::Tweens>();
     const pl::Vec3 from = OY->tempCoinRawImgObj ? OY->tempCoinRawImgObj->position() : pl::Vec3{};

@@ -75,10 +75,10 @@ void buildPlane(PlayScreen& s) {
     plane.setTag(kSelectPlaneTag);
     s.plane = &plane;
     s.placer = &plane.addComponent<SelectPlanePlacer>();
-    quietSource(plane);  // the creatures' state sounds play here
     plane.setLocalScale(pl::Vec3::one() * kPlaneScale);
     pl::GameObject& holder = e.createObject("Creatures", &plane);
     holder.setLocalScale(pl::Vec3::one() * (1 / kPlaneScale));
+    quietSource(holder);  // the creatures' parent: their state sounds play here
     s.creatureHolder = &holder;
     // A disc of 9 units on the floor, drawn in the plane's own (scaled) space.
     auto& disc = drawn(

@@ -1,7 +1,6 @@
-#include "view/ViewProbe.h"
+#include "tests/support/view_probe.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -163,12 +162,6 @@ void ViewProbe::Attitude(std::string spec) {
     log("probe: attitude scripted " + spec);
 }
 
-void ViewProbe::WaitForPhotos() {
-    auto* photos = engine().services().find<PhotoWriter>();
-    const bool idle = !photos || photos->waitUntilIdle(std::chrono::seconds(30));
-    log(idle ? "probe: photos written" : "probe: photos still being written after 30 s");
-}
-
 void ViewProbe::PhotoFile(std::string name) {
     std::string path = name;
     if (name.empty() || name[0] != '/') {
@@ -290,15 +283,16 @@ void ViewProbe::Framing(std::string name) {
 }
 
 const pl::OperationTable& ViewProbe::operations() const {
-    static const pl::OperationTable table{pl::op("Check", &ViewProbe::Check),
-                                          pl::op("Feed", &ViewProbe::Feed),
-                                          pl::op("Attitude", &ViewProbe::Attitude),
-                                          pl::op("PhotoFile", &ViewProbe::PhotoFile),
-                                          pl::op("WaitForPhotos", &ViewProbe::WaitForPhotos),
-                                          pl::op("TouchAt", &ViewProbe::TouchAt),
-                                          pl::op("HitAt", &ViewProbe::HitAt),
-                                          pl::op("Framing", &ViewProbe::Framing)};
+    static const pl::OperationTable table{
+        pl::op("Check", &ViewProbe::Check),       pl::op("Feed", &ViewProbe::Feed),
+        pl::op("Attitude", &ViewProbe::Attitude), pl::op("PhotoFile", &ViewProbe::PhotoFile),
+        pl::op("TouchAt", &ViewProbe::TouchAt),   pl::op("HitAt", &ViewProbe::HitAt),
+        pl::op("Framing", &ViewProbe::Framing)};
     return table;
+}
+
+void attachScenarioProbes(pl::GameObject& holder) {
+    holder.addComponent<ViewProbe>();
 }
 
 }  // namespace pellora
