@@ -55,7 +55,7 @@ pl::GameObject& buildGarajPanels(pl::Engine& e, pl::GameObject& manager) {
 
     // The top row sits below the banner band, which the application object keeps on screen
     // through scene loads.
-    constexpr float kTopRow = -320;
+    constexpr float kTopRow = -700;
     pl::Button& back = uiButton(e, kBackButton, root, at(0, 1, {110, kTopRow}, {180, 120}), "Back",
                                 play::colors::kDanger);
     bindClick(back, manager, "StartScene.StartSampleScene");
@@ -109,7 +109,7 @@ pl::GameObject& buildGarajPanels(pl::Engine& e, pl::GameObject& manager) {
     }
     // A star by the title, spinning and pulsing.
     pl::Image& star =
-        uiImage(e, kStar, root, at(0.5f, 1, {210, kTopRow}, {90, 90}), play::colors::kCoin);
+        uiImage(e, kStar, root, at(0.5f, 1, {-200, kTopRow}, {80, 80}), play::colors::kCoin);
     star.raycastTarget = false;
     star.gameObject().addComponent<TweenRotation>();
 
