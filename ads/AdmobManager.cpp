@@ -60,13 +60,12 @@ void AdmobManager::onFirstEnabled() {
     pl::GameObject& self = gameObject();
     appM = self.getComponent<AdMediation>();
     quelvoM = self.getComponent<QuelvoAdManager>();
-    if (const pl::Settings* s = engine().services().find<pl::Settings>()) {
-        if (appOpenId.empty()) appOpenId = s->getString("admobAppOpenId");
-        if (bannerId.empty()) bannerId = s->getString("admobBannerId");
-        if (interstitialId.empty()) interstitialId = s->getString("admobInterstitialId");
-        if (rewardedId.empty()) rewardedId = s->getString("admobRewardedId");
-        if (testDeviceIds.empty()) testDeviceIds = s->getList("testDevices");
-    }
+    const pl::Settings& s = engine().services().get<pl::Settings>();
+    if (appOpenId.empty()) appOpenId = s.getString("admobAppOpenId");
+    if (bannerId.empty()) bannerId = s.getString("admobBannerId");
+    if (interstitialId.empty()) interstitialId = s.getString("admobInterstitialId");
+    if (rewardedId.empty()) rewardedId = s.getString("admobRewardedId");
+    if (testDeviceIds.empty()) testDeviceIds = s.getList("testDevices");
 
     if (pl::PermissionService* p = engine().services().find<pl::PermissionService>())
         if (!p->has(pl::kRecordAudioPermission)) p->request(pl::kRecordAudioPermission);

@@ -71,7 +71,7 @@ bool Fish2::DizideStrVarMi(const std::string& str, const std::vector<std::string
 
 void Fish2::HayvanHareketEttir(float adim) {
     // Taps: every touch on the screen, in order; the last one of the step wins.
-    if (auto* input = engine().services().find<pl::Input>(); input && input->touchCount() > 0) {
+    if (auto* input = &engine().services().get<pl::Input>(); input->touchCount() > 0) {
         if (const pl::Camera* main = pl::Camera::main(engine()))
             for (const pl::Touch& t : input->touches())
                 HandleInput(main->screenPointToRay(t.position));

@@ -7,7 +7,6 @@
 #include "game/PuanManager.h"
 #include "game/SelectPlanePlacer.h"
 #include "game/creature_index.h"
-#include "game/game_prefs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
@@ -27,7 +26,7 @@ constexpr int kPictureChild = 3;
 
 void OyunYoneticisi::onFirstEnabled() {
     panelM = getComponent<PanelManager>();
-    ucanBtnAktifHayvan = gamePrefs(engine()).getInt(kUcanBtnKey, 0);
+    ucanBtnAktifHayvan = engine().services().get<pl::Prefs>().getInt(kUcanBtnKey, 0);
 }
 
 void OyunYoneticisi::UcanBtnImageDegistir() {
@@ -39,7 +38,7 @@ void OyunYoneticisi::UcanBtnImageDegistir() {
     // The list is walked in steps of two; a stored position outside it starts over.
     ucanBtnAktifHayvan += 2;
     if (ucanBtnAktifHayvan >= n || ucanBtnAktifHayvan < 0) ucanBtnAktifHayvan = 0;
-    gamePrefs(engine()).setInt(kUcanBtnKey, ucanBtnAktifHayvan);
+    engine().services().get<pl::Prefs>().setInt(kUcanBtnKey, ucanBtnAktifHayvan);
     const int offered = ucanBtnHayvanlar[static_cast<std::size_t>(ucanBtnAktifHayvan)];
     log("ucanBtnAktifHayvan=" + std::to_string(ucanBtnAktifHayvan) + "=>" +
         std::to_string(offered));

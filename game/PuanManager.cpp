@@ -7,7 +7,6 @@
 #include "game/NumberCounter.h"
 #include "game/OyunYoneticisi.h"
 #include "game/SelectPlanePlacer.h"
-#include "game/game_prefs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -68,7 +67,7 @@ void PuanManager::onFirstEnabled() {
         log("PuanManager: no OyunYoneticisi on " + gameObject().name());
         return;
     }
-    OY->toplamPuan = gamePrefs(engine()).getInt(kTotalKey, 0);
+    OY->toplamPuan = engine().services().get<pl::Prefs>().getInt(kTotalKey, 0);
     showTotal(OY->toplamPuan);
     Base64PrefOkuyupAc();
     Base64PrefOkuyupAcFish();
@@ -197,7 +196,7 @@ void PuanManager::PuanX2() {
 void PuanManager::PrefePuanKaydet(int tmpPuan, bool resetPuan) {
     if (!OY) return;
     OY->toplamPuan = saturatingAdd(OY->toplamPuan, tmpPuan);
-    gamePrefs(engine()).setInt(kTotalKey, OY->toplamPuan);
+    engine().services().get<pl::Prefs>().setInt(kTotalKey, OY->toplamPuan);
     showTotal(OY->toplamPuan);
     if (resetPuan) OY->puan = 0;
 }
@@ -279,7 +278,7 @@ std::string PuanManager::lockStringOf(const pl::GameObject* grid) {
 }
 
 void PuanManager::Base64PrefOkuyupAc() {
-    pl::Prefs& prefs = gamePrefs(engine());
+    pl::Prefs& prefs = engine().services().get<pl::Prefs>();
     const std::string stored = prefs.getString(kAnimalLocksKey, "");
     const float previous = prefs.getFloat(kPreviousVersionKey, 0);
     log("oncekiversiyon animal =" + pl::toText(previous));
@@ -293,7 +292,7 @@ void PuanManager::Base64PrefOkuyupAc() {
 }
 
 void PuanManager::Base64PrefOkuyupAcFish() {
-    pl::Prefs& prefs = gamePrefs(engine());
+    pl::Prefs& prefs = engine().services().get<pl::Prefs>();
     const std::string stored = prefs.getString(kFishLocksKey, "");
     const float previous = prefs.getFloat(kPreviousVersionKey, 0);
     log("oncekiversiyonFish =" + pl::toText(previous));
@@ -311,13 +310,13 @@ void PuanManager::Base64PrefOkuyupAcFish() {
 void PuanManager::Base64PrefKaydet() {
     const std::string locks = lockStringOf(OY ? OY->gridObj.get() : nullptr);
     log("BASE64= " + locks);
-    gamePrefs(engine()).setString(kAnimalLocksKey, locks);
+    engine().services().get<pl::Prefs>().setString(kAnimalLocksKey, locks);
 }
 
 void PuanManager::Base64PrefKaydetFish() {
     const std::string locks = lockStringOf(OY ? OY->gridFishObj.get() : nullptr);
     log("BASE64= " + locks);
-    gamePrefs(engine()).setString(kFishLocksKey, locks);
+    engine().services().get<pl::Prefs>().setString(kFishLocksKey, locks);
 }
 
 const pl::OperationTable& PuanManager::operations() const {
