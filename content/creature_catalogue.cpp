@@ -146,6 +146,11 @@ class EntryReader {
     void readSound(const pl::JsonNode& s, CreatureSound& sound) const {
         if (!s.isObject()) return;
         sound.voice = text(s["voice"], sound.voice);
+        if (!isVoiceKind(sound.voice)) {
+            warn("\"sound.voice\" \"" + sound.voice + "\" is no voice kind; \"" +
+                 std::string(kFallbackVoice) + "\" used");
+            sound.voice = kFallbackVoice;
+        }
         sound.pitch = positive(s["pitch"], "sound.pitch", sound.pitch);
         sound.clips = texts(s["clips"], "sound.clips");
     }

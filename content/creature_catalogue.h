@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/voice_kinds.h"
 #include "platform/math/vec.h"
 
 namespace pl {
@@ -41,7 +42,7 @@ struct CreatureColors {
 };
 
 struct CreatureSound {
-    std::string voice;  // the voice the generator synthesises: bark, meow, bubble, ...
+    std::string voice{kFallbackVoice};  // a kind of kVoiceKinds: bark, meow, bubble, ...
     float pitch = 1;
     // The creature's sounds in the order clip events index them (HayvanSesCal.sesCal(i)).
     std::vector<std::string> clips;
