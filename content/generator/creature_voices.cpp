@@ -81,24 +81,19 @@ Samples clicks(const Voice& v) {
     return out;
 }
 
-Samples bubbleVoice(const Voice& v) {
-    const bool b = v.second;
-    return bubbles(v, b ? 3 : 6, b ? 0.3f : 0.6f);
+Samples bubbleVoice(float p, bool b, GenRandom& r) {
+    return bubbles({p, b, &r}, b ? 3 : 6, b ? 0.3f : 0.6f);
 }
 
-Samples splashVoice(const Voice& v) {
-    const bool b = v.second;
-    return splashNoise(v, b ? 0.35f : 0.55f);
+Samples splashVoice(float p, bool b, GenRandom& r) {
+    return splashNoise({p, b, &r}, b ? 0.35f : 0.55f);
 }
 
-Samples clickVoice(const Voice& v) {
-    return clicks(v);
+Samples clickVoice(float p, bool b, GenRandom& r) {
+    return clicks({p, b, &r});
 }
 
-Samples hissVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
-    GenRandom& r = *v.random;
+Samples hissVoice(float p, bool b, GenRandom& r) {
     const float d = b ? 0.45f : 0.8f;
     Samples n = noise(d, r, [=](float t) {
         return adsr(t, 0.06f, 0.1f, 0.7f, 0.3f, d) * (0.8f + 0.2f * std::sin(40 * t));
@@ -108,9 +103,7 @@ Samples hissVoice(const Voice& v) {
     return n;
 }
 
-Samples squeakVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples squeakVoice(float p, bool b, GenRandom&) {
     Samples out;
     const int n = b ? 1 : 2;
     for (int k = 0; k < n; ++k)
@@ -125,9 +118,7 @@ Samples squeakVoice(const Voice& v) {
     return out;
 }
 
-Samples buzzVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples buzzVoice(float p, bool b, GenRandom&) {
     const float d = b ? 0.4f : 0.75f;
     Samples s = tone(
         d, [=](float t) { return 190 * p * (1 + 0.04f * std::sin(kTau * 6 * t)); }, Wave::Saw,
@@ -138,10 +129,7 @@ Samples buzzVoice(const Voice& v) {
     return s;
 }
 
-Samples gruntOrGrowl(const Voice& v, std::string_view kind) {
-    const float p = v.pitch;
-    const bool b = v.second;
-    GenRandom& r = *v.random;
+Samples gruntOrGrowl(float p, bool b, GenRandom& r, std::string_view kind) {
     const bool growl = kind == "growl";
     const float d = growl ? (b ? 0.6f : 1.0f) : (b ? 0.2f : 0.3f);
     const int reps = growl ? 1 : (b ? 1 : 2);
@@ -166,18 +154,7 @@ Samples gruntOrGrowl(const Voice& v, std::string_view kind) {
     return out;
 }
 
-Samples gruntVoice(const Voice& v) {
-    return gruntOrGrowl(v, "grunt");
-}
-
-Samples growlVoice(const Voice& v) {
-    return gruntOrGrowl(v, "growl");
-}
-
-Samples snortVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
-    GenRandom& r = *v.random;
+Samples snortVoice(float p, bool b, GenRandom& r) {
     Samples out;
     for (int k = 0; k < (b ? 1 : 2); ++k) {
         Samples n =
@@ -189,9 +166,7 @@ Samples snortVoice(const Voice& v) {
     return out;
 }
 
-Samples songVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples songVoice(float p, bool b, GenRandom&) {
     const float d = b ? 1.0f : 1.7f;
     const float f0 = 220 * p;
     Samples s = tone(
@@ -209,10 +184,7 @@ Samples songVoice(const Voice& v) {
     return s;
 }
 
-Samples barkVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
-    GenRandom& r = *v.random;
+Samples barkVoice(float p, bool b, GenRandom& r) {
     Samples out;
     const int n = b ? 1 : 2;
     for (int k = 0; k < n; ++k) {
@@ -231,9 +203,7 @@ Samples barkVoice(const Voice& v) {
     return out;
 }
 
-Samples neighVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples neighVoice(float p, bool b, GenRandom&) {
     const float d = b ? 0.6f : 1.0f;
     return call(
         d, [=](float t) { return (620 - 280 * t / d) * p * (1 + 0.1f * std::sin(kTau * 9 * t)); },
@@ -242,10 +212,7 @@ Samples neighVoice(const Voice& v) {
         [=](float t) { return glide(t, 2200, 1400, d) * p; });
 }
 
-Samples roarVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
-    GenRandom& r = *v.random;
+Samples roarVoice(float p, bool b, GenRandom& r) {
     const float d = b ? 0.6f : 1.1f;
     Samples c = call(
         d, [=](float t) { return 120 * p * (1 + 0.3f * std::sin(3.1415927f * t / d)); },
@@ -259,9 +226,7 @@ Samples roarVoice(const Voice& v) {
     return c;
 }
 
-Samples meowVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples meowVoice(float p, bool b, GenRandom&) {
     const float d = b ? 0.4f : 0.65f;
     return call(
         d,
@@ -276,9 +241,7 @@ Samples meowVoice(const Voice& v) {
         [=](float t) { return glide(t, 2300, 900, d) * p; });
 }
 
-Samples mooVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples mooVoice(float p, bool b, GenRandom&) {
     const float d = b ? 0.8f : 1.3f;
     return call(
         d, [=](float t) { return 150 * p * (1 - 0.15f * t / d); },
@@ -287,9 +250,7 @@ Samples mooVoice(const Voice& v) {
         [=](float t) { return glide(t, 650, 850, d) * p; });
 }
 
-Samples oinkVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples oinkVoice(float p, bool b, GenRandom&) {
     Samples out;
     for (int k = 0; k < (b ? 1 : 2); ++k)
         mixInto(
@@ -302,9 +263,7 @@ Samples oinkVoice(const Voice& v) {
     return out;
 }
 
-Samples baaVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples baaVoice(float p, bool b, GenRandom&) {
     const float d = b ? 0.5f : 0.8f;
     return call(
         d, [=](float t) { return 330 * p * (1 - 0.1f * t / d); },
@@ -314,9 +273,7 @@ Samples baaVoice(const Voice& v) {
         [=](float) { return 800 * p; }, [=](float) { return 1300 * p; });
 }
 
-Samples cluckVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples cluckVoice(float p, bool b, GenRandom&) {
     Samples out;
     const int n = b ? 2 : 4;
     for (int k = 0; k < n; ++k) {
@@ -331,9 +288,7 @@ Samples cluckVoice(const Voice& v) {
     return out;
 }
 
-Samples quackVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples quackVoice(float p, bool b, GenRandom&) {
     Samples out;
     for (int k = 0; k < (b ? 1 : 2); ++k)
         mixInto(out,
@@ -345,9 +300,7 @@ Samples quackVoice(const Voice& v) {
     return out;
 }
 
-Samples tweetOrChirp(const Voice& v, std::string_view kind) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples tweetOrChirp(float p, bool b, GenRandom&, std::string_view kind) {
     Samples out;
     const int n = b ? 2 : 4;
     for (int k = 0; k < n; ++k) {
@@ -363,17 +316,7 @@ Samples tweetOrChirp(const Voice& v, std::string_view kind) {
     return out;
 }
 
-Samples tweetVoice(const Voice& v) {
-    return tweetOrChirp(v, "tweet");
-}
-
-Samples chirpVoice(const Voice& v) {
-    return tweetOrChirp(v, "chirp");
-}
-
-Samples hootVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples hootVoice(float p, bool b, GenRandom&) {
     Samples out;
     const float lens[3] = {0.32f, 0.16f, 0.16f};
     float at = 0;
@@ -393,10 +336,7 @@ Samples hootVoice(const Voice& v) {
     return out;
 }
 
-Samples screechVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
-    GenRandom& r = *v.random;
+Samples screechVoice(float p, bool b, GenRandom& r) {
     const float d = b ? 0.45f : 0.75f;
     Samples s = tone(
         d, [=, &r](float t) { return (1700 - 500 * t / d) * p * (1 + 0.02f * r.signedUnit()); },
@@ -408,9 +348,7 @@ Samples screechVoice(const Voice& v) {
     return s;
 }
 
-Samples honkVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples honkVoice(float p, bool b, GenRandom&) {
     Samples out;
     for (int k = 0; k < (b ? 1 : 2); ++k)
         mixInto(out,
@@ -422,9 +360,7 @@ Samples honkVoice(const Voice& v) {
     return out;
 }
 
-Samples trumpetVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples trumpetVoice(float p, bool b, GenRandom&) {
     const float d = b ? 0.6f : 1.0f;
     Samples s = tone(
         d,
@@ -437,9 +373,7 @@ Samples trumpetVoice(const Voice& v) {
     return s;
 }
 
-Samples chatterVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples chatterVoice(float p, bool b, GenRandom&) {
     Samples out;
     const int n = b ? 4 : 8;
     for (int k = 0; k < n; ++k)
@@ -452,9 +386,7 @@ Samples chatterVoice(const Voice& v) {
     return out;
 }
 
-Samples howlVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples howlVoice(float p, bool b, GenRandom&) {
     const float d = b ? 0.9f : 1.5f;
     return call(
         d,
@@ -466,9 +398,7 @@ Samples howlVoice(const Voice& v) {
         [=](float) { return 400 * p; }, [=](float) { return 800 * p; }, Wave::Triangle, 4);
 }
 
-Samples croakVoice(const Voice& v) {
-    const float p = v.pitch;
-    const bool b = v.second;
+Samples croakVoice(float p, bool b, GenRandom&) {
     Samples out;
     for (int g = 0; g < (b ? 1 : 2); ++g) {
         const float d = 0.28f;
@@ -543,18 +473,36 @@ Samples chompSound(const CreatureEntry& e, GenRandom& r) {
 // Every voice kind's recipe, in the order of kVoiceKinds.
 struct VoiceRecipe {
     std::string_view kind;
-    Samples (*make)(const Voice&);
+    Samples (*make)(float pitch, bool second, GenRandom& random);
 };
 constexpr VoiceRecipe kVoiceRecipes[] = {
-    {"bubble", bubbleVoice},   {"splash", splashVoice},   {"click", clickVoice},
-    {"hiss", hissVoice},       {"squeak", squeakVoice},   {"buzz", buzzVoice},
-    {"grunt", gruntVoice},     {"growl", growlVoice},     {"snort", snortVoice},
-    {"song", songVoice},       {"bark", barkVoice},       {"neigh", neighVoice},
-    {"roar", roarVoice},       {"meow", meowVoice},       {"moo", mooVoice},
-    {"oink", oinkVoice},       {"baa", baaVoice},         {"cluck", cluckVoice},
-    {"quack", quackVoice},     {"tweet", tweetVoice},     {"chirp", chirpVoice},
-    {"hoot", hootVoice},       {"screech", screechVoice}, {"honk", honkVoice},
-    {"trumpet", trumpetVoice}, {"chatter", chatterVoice}, {"howl", howlVoice},
+    {"bubble", bubbleVoice},
+    {"splash", splashVoice},
+    {"click", clickVoice},
+    {"hiss", hissVoice},
+    {"squeak", squeakVoice},
+    {"buzz", buzzVoice},
+    {"grunt", [](float p, bool b, GenRandom& r) { return gruntOrGrowl(p, b, r, "grunt"); }},
+    {"growl", [](float p, bool b, GenRandom& r) { return gruntOrGrowl(p, b, r, "growl"); }},
+    {"snort", snortVoice},
+    {"song", songVoice},
+    {"bark", barkVoice},
+    {"neigh", neighVoice},
+    {"roar", roarVoice},
+    {"meow", meowVoice},
+    {"moo", mooVoice},
+    {"oink", oinkVoice},
+    {"baa", baaVoice},
+    {"cluck", cluckVoice},
+    {"quack", quackVoice},
+    {"tweet", [](float p, bool b, GenRandom& r) { return tweetOrChirp(p, b, r, "tweet"); }},
+    {"chirp", [](float p, bool b, GenRandom& r) { return tweetOrChirp(p, b, r, "chirp"); }},
+    {"hoot", hootVoice},
+    {"screech", screechVoice},
+    {"honk", honkVoice},
+    {"trumpet", trumpetVoice},
+    {"chatter", chatterVoice},
+    {"howl", howlVoice},
     {"croak", croakVoice},
 };
 
@@ -614,7 +562,8 @@ std::vector<float> synthCreatureSound(const CreatureEntry& creature, std::string
         assert(recipe != std::end(kVoiceRecipes) &&
                "a creature's voice kind is checked when the catalogue loads: build entries "
                "through loadCatalogue or give them a kind of kVoiceKinds");
-        s = recipe == std::end(kVoiceRecipes) ? Samples{} : recipe->make(v);
+        s = recipe == std::end(kVoiceRecipes) ? Samples{}
+                                              : recipe->make(v.pitch, v.second, *v.random);
     }
     finish(s, 0.8f);
     return s;
