@@ -10,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
+#include "platform/core/signal.h"
 #include "platform/prefs/prefs.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/rect_transform.h"
@@ -224,11 +225,10 @@ void PuanManager::CollectCoinWithAnimation(bool gecisliMi) {
         const float rx = random().range(-kCoinSpread, kCoinSpread);
         const float ry = random().range(-kCoinSpread, kCoinSpread);
         coin.setPosition(from + pl::Vec3{rx, ry, 0});
-        pl::Ref<PuanManager> self(this);
         pl::Ref<pl::GameObject> coinRef(coin);
-        auto arrive = [self, run, coinRef] {
-            if (self && coinRef) self->coinArrived(*run, coinRef.get());
-        };
+        auto arrive = pl::whileAlive(this, [run, coinRef](PuanManager* self) {
+            if (coinRef) self->coinArrived(*run, coinRef.get());
+        });
         if (tweens)
             tweens->move(coin, {to.x, to.y, 0}, 1.75f + 0.25f * static_cast<float>(k))
                 .setEase(easeType)
