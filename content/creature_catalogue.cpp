@@ -6,11 +6,8 @@
 
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/device/folders.h"
 #include "platform/json/json_node.h"
-
-#ifndef PELLORA_CONTENT_DIR
-#define PELLORA_CONTENT_DIR "content"
-#endif
 
 namespace pellora {
 
@@ -354,7 +351,7 @@ CreatureCatalogue loadCatalogue(const std::string& path, pl::Log& log) {
 }
 
 std::string defaultCataloguePath() {
-    return std::string(PELLORA_CONTENT_DIR) + "/creatures.json";
+    return pl::shippedContentFolder() + "/creatures.json";
 }
 
 }  // namespace pellora

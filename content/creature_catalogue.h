@@ -122,7 +122,8 @@ CreatureCatalogue loadCatalogue(const std::string& path, pl::Log& log);
 CreatureCatalogue parseCatalogue(std::string_view text, pl::Log& log,
                                  std::string_view source = "creatures.json");
 
-// The catalogue file of the source tree, "content/creatures.json" under the source root.
+// The shipped catalogue: "creatures.json" in the shipped content folder (pl::Folders::content,
+// installed beside the executable or the source tree's).
 std::string defaultCataloguePath();
 
 // "#rrggbb" (or "#rrggbbaa") as a colour; false for anything else.
