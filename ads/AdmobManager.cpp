@@ -10,7 +10,6 @@
 #include "platform/core/format.h"
 #include "platform/core/settings.h"
 #include "platform/core/signal.h"
-#include "platform/device/permissions.h"
 
 namespace pellora {
 
@@ -68,9 +67,6 @@ void AdmobManager::onFirstEnabled() {
     if (rewardedId.empty()) rewardedId = s.getString("admobRewardedId");
     if (testDeviceIds.empty()) testDeviceIds = s.getList("testDevices");
 
-    if (pl::PermissionService* p = engine().services().find<pl::PermissionService>())
-        if (!p->has(pl::kRecordAudioPermission)) p->request(pl::kRecordAudioPermission);
-
     pl::MobileAds* ads = sdk();
     if (!ads) {
         log("ads: no AdMob SDK; AdMob stays silent");
@@ -81,6 +77,11 @@ void AdmobManager::onFirstEnabled() {
     config.testDeviceIds.push_back("SIMULATOR");
     for (const std::string& id : testDeviceIds)
         config.testDeviceIds.push_back(id);
+    // A children's app: every request asks for child-directed treatment and says the user is
+    // under the age of consent, unless the settings say otherwise.
+    const auto tag = [](bool on) { return on ? pl::RequestTag::True : pl::RequestTag::False; };
+    config.tagForChildDirectedTreatment = tag(adFlag(engine(), "childDirected", true));
+    config.tagForUnderAgeOfConsent = tag(adFlag(engine(), "underAgeOfConsent", true));
     ads->setRequestConfiguration(config);
     ads->initialize(
         pl::whileAlive(this, [](AdmobManager* m, const pl::InitializationStatus& status) {

@@ -52,7 +52,7 @@ class AdmobManager : public pl::ComponentOf<AdmobManager> {
     AdmobManager();
     AdmobManager(const AdmobManager& o);
 
-    // Permission, request configuration and SDK start-up.
+    // Request configuration and SDK start-up.
     void onFirstEnabled() override;
 
     // App-open ads.

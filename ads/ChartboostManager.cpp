@@ -42,6 +42,7 @@ void ChartboostManager::onFirstEnabled() {
         return;
     }
     cb->setAutoCacheAds(autocache);
+    cb->setCoppa(adFlag(engine(), "childDirected", true));  // before the first cache request
     AddLog("Is Initialized: " + pl::toText(cb->isInitialized()));
     LoadInterstitial();
     LoadRewardedAd();

@@ -22,6 +22,9 @@ class AudioManager : public pl::ComponentOf<AudioManager> {
     pl::Ref<pl::GameObject> MusicObject;      // "musicobject", looked up when needed
     pl::Ref<pl::GameObject> PB;               // "pausebutton", looked up when needed
 
+    // The app-wide pause outlasts a scene load: the new scene's sound button shows it.
+    void onFirstEnabled() override;
+
     // Toggles the app-wide pause and updates the sound button's icon.
     void SoundControl();
     // Resumes audio; the icon of pauseButton becomes PauseImage.

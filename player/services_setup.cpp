@@ -65,6 +65,9 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
                                pl::isFileUrl(settings.getString("adFeedHost"));
         engine.addSystemService(std::make_unique<pl::HttpService>(engine.log(), httpLimits));
     }
+    // Transfers and photos are real-time work the headless host paces its frames for.
+    pl::HttpClient* http = &engine.services().get<pl::HttpService>().client();
+    engine.pendingWork().watch("http", [http] { return http->activeCount(); });
 
     // Who the app is, the device clock, links and permissions, as the ad components use them.
     if (!engine.services().find<pl::AppIdentity>())
@@ -103,7 +106,8 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
         engine.services().add<pl::ShareSheet>(std::move(dialog));
         engine.addSystem(sheet);
     }
-    engine.addSystemService(std::make_unique<PhotoWriter>(engine.log()));
+    PhotoWriter* photos = &engine.addSystemService(std::make_unique<PhotoWriter>(engine.log()));
+    engine.pendingWork().watch("photos", [photos] { return photos->pending(); });
 
     // The simulated ad networks; in headless runs a shown ad closes by itself.
     const pl::AdNetworkBehaviour adBehaviour =

@@ -1,8 +1,8 @@
 // The view controls of "SampleScene", wired onto the objects the play screen made (its
 // PlayScreen and the root object's OyunYoneticisi): the camera-feed background and the gyroscope
 // camera, the joystick, the enlarge and shrink buttons and pinch on the creatures, the ray
-// switches on the controls, the photo button with its off-screen capture, the follow view and
-// the scenario probe. A missing object stops the build (play::made).
+// switches on the controls, the photo button with its off-screen capture, and the follow view.
+// A missing object stops the build (play::made).
 
 #include "game/OyunYoneticisi.h"
 #include "game/SelectPlanePlacer.h"
@@ -23,7 +23,6 @@
 #include "view/CameraBackgroundFrame.h"
 #include "view/GyroCamera.h"
 #include "view/RayKapat.h"
-#include "view/ViewProbe.h"
 #include "view/VirtualJoystick.h"
 
 namespace pellora {
@@ -123,8 +122,6 @@ void buildViewControls(const play::PlayScreen& s) {
     buildPhoto(s);
     pl::GameObject& follow = buildFollowView(s);
     buildRaySwitches(s, follow);
-
-    engine.createObject("ViewProbe").addComponent<ViewProbe>();
 }
 
 }  // namespace pellora

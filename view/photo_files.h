@@ -36,6 +36,8 @@ class PhotoWriter : public pl::EngineSystem {
     // Blocks until every photo handed over is written (callbacks still wait for a poll), or the
     // time-out passes. For shutdown, tests and benchmarks.
     bool waitUntilIdle(std::chrono::milliseconds timeout) { return writer_.waitUntilIdle(timeout); }
+    // Photos handed over whose report has not run yet.
+    std::size_t pending() { return static_cast<std::size_t>(writer_.pending()); }
 
     void pollHost(pl::Engine&) override { writer_.poll(); }
 

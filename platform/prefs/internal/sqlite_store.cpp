@@ -2,22 +2,27 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
 namespace pl {
 namespace {
 
-// How long a statement waits for another connection's lock before it gives up with SQLITE_BUSY.
-// Writes are tiny, so a holder that keeps the lock this long is stuck, not busy.
-constexpr int kBusyTimeoutMs = 5000;
+// Opening waits longer: it runs once, before the first frame, and a store that cannot be opened
+// keeps nothing for the whole run.
+constexpr int kOpeningBusyTimeoutMs = 2000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
+
+// The SQL function that tells a row this version can read (and so may replace or remove).
+constexpr const char* kReadable = "pellora_readable";
 
 // Resets a statement and drops its bindings when the call that used it returns, so every
 // statement is idle (and holds no read transaction) between calls.
@@ -42,19 +47,50 @@ int bindText(sqlite3_stmt* s, int index, std::string_view text) {
     return sqlite3_bind_text64(s, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-// Busy, locked, out of memory or a full disk say nothing about the file's health: such a store
-// is left where it is. Everything else means the file cannot serve as a store.
+// Only a file that is not a database, or is corrupt, is unusable. Busy, locked, out of memory,
+// a full disk, I/O errors, no permission or a read-only file say nothing about the file's
+// health: such a store is left where it is.
 bool isDamage(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-        case SQLITE_FULL:
-            return false;
-        default:
-            return true;
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string_view textOf(const unsigned char* text, int bytes) {
+    return text ? std::string_view(reinterpret_cast<const char*>(text),
+                                   static_cast<std::size_t>(bytes))
+                : std::string_view();
+}
+
+// pellora_readable(kind, value): 1 when decodeRow can read the row.
+void readableFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    PrefValue ignored;
+    const std::string_view kind = textOf(sqlite3_value_text(args[0]), sqlite3_value_bytes(args[0]));
+    sqlite3_result_int(context, decodeRow(kind, args[1], ignored) ? 1 : 0);
+}
+
+// Extended result codes, the busy timeout and the readable-row function on a new connection.
+int configure(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kStoreBusyTimeoutMs);
+    return sqlite3_create_function_v2(db, kReadable, 2,
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                                      nullptr, readableFunction, nullptr, nullptr, nullptr);
+}
+
+// `path` as an SQLite URI that opens the file as unchanging: no lock, no journal, no -shm.
+std::string immutableUri(const std::string& path) {
+    static const char* hex = "0123456789abcdef";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
     }
+    return uri + "?immutable=1";
 }
 
 const char* kindName(const PrefValue& v) {
@@ -70,6 +106,32 @@ const char* kindName(const PrefValue& v) {
 
 }  // namespace
 
+bool decodeRow(std::string_view kind, sqlite3_value* value, PrefValue& out) {
+    // Ask for the value's type before reading it: reading converts.
+    const int type = sqlite3_value_type(value);
+    if (kind == "int" && type == SQLITE_INTEGER) {
+        const std::int64_t v = sqlite3_value_int64(value);
+        if (v < INT_MIN || v > INT_MAX) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (kind == "float" && type == SQLITE_NULL) {
+        out = std::numeric_limits<float>::quiet_NaN();
+        return true;
+    }
+    if (kind == "float" && type == SQLITE_FLOAT) {
+        const double v = sqlite3_value_double(value);
+        if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return false;
+        out = static_cast<float>(v);
+        return true;
+    }
+    if (kind == "string" && type == SQLITE_TEXT) {
+        out = std::string(textOf(sqlite3_value_text(value), sqlite3_value_bytes(value)));
+        return true;
+    }
+    return false;
+}
+
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreFailure& failure,
                                                std::string& note) {
     sqlite3* db = nullptr;
@@ -77,23 +139,27 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreFai
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // The store owns the handle from here on, also when opening failed (db may be non-null).
     std::unique_ptr<SqliteStore> store(new SqliteStore(db));
-    auto fail = [&](int code, std::string what) {
+    auto fail = [&](int code, std::string what, bool damaged) {
         failure.code = code;
         failure.message = std::move(what);
-        failure.damaged = isDamage(code);
+        failure.damaged = damaged;
         return nullptr;
     };
     if (rc != SQLITE_OK) {
-        return fail(rc, std::string("open: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        return fail(rc, std::string("open: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)),
+                    false);
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if ((rc = configure(db)) != SQLITE_OK) return fail(rc, "setup: " + store->lastError(), false);
+    sqlite3_busy_timeout(db, kOpeningBusyTimeoutMs);
+    // SQLite falls back to reading a file it may not write; such a store cannot keep anything.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return fail(SQLITE_READONLY, "the file can be read but not written", false);
 
     // Check before writing anything. Reading also replays a write-ahead log or rolls back a
     // journal that a killed process left behind.
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "integrity check: " + store->lastError());
+    if (rc != SQLITE_OK) return fail(rc, "integrity check: " + store->lastError(), isDamage(rc));
     std::string verdict;  // the first line: "ok", or the first problem found
     int lines = 0;
     while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
@@ -101,16 +167,17 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreFai
         if (lines++ == 0 && line) verdict = reinterpret_cast<const char*>(line);
     }
     if (rc != SQLITE_DONE) {
+        rc = sqlite3_extended_errcode(db);
         std::string error = store->lastError();
         sqlite3_finalize(check);
-        return fail(rc, "integrity check: " + error);
+        return fail(rc, "integrity check: " + error, isDamage(rc));
     }
     sqlite3_finalize(check);
     if (lines == 0)
         verdict = "no answer";
     else if (lines > 1)
         verdict += " (and " + std::to_string(lines - 1) + " more)";
-    if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
+    if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict, true);
 
     // A "prefs" table that is not ours makes the file unusable: find out before changing it.
     sqlite3_stmt* table = nullptr;
@@ -120,9 +187,14 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreFai
     if (rc == SQLITE_OK) rc = sqlite3_step(table);
     const bool hasTable = rc == SQLITE_ROW;
     sqlite3_finalize(table);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, "schema: " + store->lastError());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return fail(rc, "schema: " + store->lastError(), isDamage(rc));
     std::string error;
-    if (hasTable && !store->prepare(error)) return fail(sqlite3_extended_errcode(db), error);
+    if (hasTable && !store->prepare(error)) {
+        // A plain SQL error here is a table of the same name with other columns.
+        const int code = sqlite3_extended_errcode(db);
+        return fail(code, error, code == SQLITE_ERROR || isDamage(code));
+    }
 
     sqlite3_stmt* mode = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
@@ -136,17 +208,88 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreFai
         rc = SQLITE_OK;
     }
     sqlite3_finalize(mode);
-    if (rc != SQLITE_OK) return fail(rc, "journal mode: " + store->lastError());
+    if (rc != SQLITE_OK) return fail(rc, "journal mode: " + store->lastError(), isDamage(rc));
 
     // FULL: a commit is synced to disk before it returns, so it survives power loss too.
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "synchronous: " + store->lastError());
+    if (rc != SQLITE_OK) return fail(rc, "synchronous: " + store->lastError(), isDamage(rc));
     if (!hasTable) {
         rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, "create table: " + store->lastError());
-        if (!store->prepare(error)) return fail(sqlite3_extended_errcode(db), error);
+        if (rc != SQLITE_OK) return fail(rc, "create table: " + store->lastError(), isDamage(rc));
+        if (!store->prepare(error)) {
+            const int code = sqlite3_extended_errcode(db);
+            return fail(code, error, isDamage(code));
+        }
     }
+    sqlite3_busy_timeout(db, kStoreBusyTimeoutMs);
     return store;
+}
+
+bool SqliteStore::readAll(const std::string& path, MemoryPrefs& out, int& skipped,
+                          std::string& error, std::string& note) {
+    // First as a reader among others; when even that needs a write next to the file (a -shm
+    // on a full disk or in a read-only folder), as an unchanging file.
+    for (const bool immutable : {false, true}) {
+        sqlite3* db = nullptr;
+        const std::string name = immutable ? immutableUri(path) : path;
+        const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        if (rc == SQLITE_OK) rc = configure(db);
+        sqlite3_stmt* rows = nullptr;
+        bool hasTable = false;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'",
+                                    -1, &rows, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+            hasTable = sqlite3_column_int(rows, 0) > 0;
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(rows);
+        rows = nullptr;
+        MemoryPrefs values;
+        int unreadable = 0;
+        if (rc == SQLITE_OK && hasTable)
+            rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr);
+        while (rc == SQLITE_OK && rows) {
+            rc = sqlite3_step(rows);
+            if (rc == SQLITE_DONE) {
+                rc = SQLITE_OK;
+                break;
+            }
+            if (rc != SQLITE_ROW) break;
+            rc = SQLITE_OK;
+            const std::string key(
+                textOf(sqlite3_column_text(rows, 0), sqlite3_column_bytes(rows, 0)));
+            PrefValue value;
+            if (!decodeRow(textOf(sqlite3_column_text(rows, 1), sqlite3_column_bytes(rows, 1)),
+                           sqlite3_column_value(rows, 2), value)) {
+                ++unreadable;
+                continue;
+            }
+            if (const int* i = std::get_if<int>(&value))
+                values.setInt(key, *i);
+            else if (const float* f = std::get_if<float>(&value))
+                values.setFloat(key, *f);
+            else
+                values.setString(key, std::get<std::string>(value));
+        }
+        if (rc != SQLITE_OK) {
+            error = std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " +
+                    std::to_string(db ? sqlite3_extended_errcode(db) : rc) + ")";
+        }
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+        if (rc == SQLITE_OK) {
+            out = std::move(values);
+            skipped = unreadable;
+            std::error_code ec;
+            if (immutable && std::filesystem::file_size(path + "-wal", ec) > 0 && !ec)
+                note = "its write-ahead log could not be read, so the newest values may be missing";
+            return true;
+        }
+        if (isDamage(rc)) return false;
+    }
+    return false;
 }
 
 SqliteStore::~SqliteStore() {
@@ -159,14 +302,18 @@ SqliteStore::~SqliteStore() {
 
 bool SqliteStore::prepare(std::string& error) {
     // A table of the same name with other columns fails here, and the file is not ours.
+    // Writes leave rows this version cannot read as they are (see the header).
     struct {
         sqlite3_stmt** slot;
         const char* sql;
     } statements[] = {
         {&get_, "SELECT kind, value FROM prefs WHERE key = ?1"},
-        {&put_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"},
-        {&erase_, "DELETE FROM prefs WHERE key = ?1"},
-        {&eraseAll_, "DELETE FROM prefs"},
+        {&put_,
+         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE "
+         "SET kind = excluded.kind, value = excluded.value "
+         "WHERE pellora_readable(prefs.kind, prefs.value)"},
+        {&erase_, "DELETE FROM prefs WHERE key = ?1 AND pellora_readable(kind, value)"},
+        {&eraseAll_, "DELETE FROM prefs WHERE pellora_readable(kind, value)"},
     };
     for (auto& s : statements) {
         if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) !=
@@ -183,6 +330,10 @@ std::string SqliteStore::lastError() const {
            std::to_string(sqlite3_extended_errcode(db_)) + ")";
 }
 
+void SqliteStore::setBusyTimeout(int ms) {
+    sqlite3_busy_timeout(db_, ms);
+}
+
 SqliteStore::Lookup SqliteStore::get(std::string_view key, PrefValue& out, std::string& error) {
     StatementUse use(get_);
     bindText(get_, 1, key);
@@ -192,37 +343,25 @@ SqliteStore::Lookup SqliteStore::get(std::string_view key, PrefValue& out, std::
         error = lastError();
         return Lookup::Failed;
     }
-    // Ask for the value's type before reading it: reading converts.
-    const int type = sqlite3_column_type(get_, 1);
-    const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
     const std::string_view kind =
-        kindText ? std::string_view(kindText, sqlite3_column_bytes(get_, 0)) : "";
-    if (kind == "int" && type == SQLITE_INTEGER) {
-        const std::int64_t v = sqlite3_column_int64(get_, 1);
-        if (v >= INT_MIN && v <= INT_MAX) {
-            out = static_cast<int>(v);
-            return Lookup::Found;
-        }
-    } else if (kind == "float" && type == SQLITE_NULL) {
-        out = std::numeric_limits<float>::quiet_NaN();
-        return Lookup::Found;
-    } else if (kind == "float" && type == SQLITE_FLOAT) {
-        const double v = sqlite3_column_double(get_, 1);
-        if (!std::isfinite(v) || std::fabs(v) <= FLT_MAX) {
-            out = static_cast<float>(v);
-            return Lookup::Found;
-        }
-    } else if (kind == "string" && type == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
-        out = std::string(text ? text : "", sqlite3_column_bytes(get_, 1));
-        return Lookup::Found;
-    }
+        textOf(sqlite3_column_text(get_, 0), sqlite3_column_bytes(get_, 0));
+    if (decodeRow(kind, sqlite3_column_value(get_, 1), out)) return Lookup::Found;
     error = "malformed row (kind \"" + std::string(kind) + "\", value type " +
-            std::to_string(type) + ")";
+            std::to_string(sqlite3_column_type(get_, 1)) + ")";
     return Lookup::Failed;
 }
 
-bool SqliteStore::put(std::string_view key, const PrefValue& value, std::string& error) {
+StoreWrite SqliteStore::run(sqlite3_stmt* statement, std::string& error) {
+    // One statement outside an explicit transaction: SQLite commits (and syncs) it before
+    // sqlite3_step returns.
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        error = lastError();
+        return StoreWrite::Failed;
+    }
+    return StoreWrite::Done;
+}
+
+StoreWrite SqliteStore::put(std::string_view key, const PrefValue& value, std::string& error) {
     StatementUse use(put_);
     bindText(put_, 1, key);
     bindText(put_, 2, kindName(value));
@@ -236,32 +375,21 @@ bool SqliteStore::put(std::string_view key, const PrefValue& value, std::string&
     } else {
         bindText(put_, 3, std::get<std::string>(value));
     }
-    // One statement outside an explicit transaction: SQLite commits (and syncs) it before
-    // sqlite3_step returns.
-    if (sqlite3_step(put_) != SQLITE_DONE) {
-        error = lastError();
-        return false;
-    }
-    return true;
+    const StoreWrite done = run(put_, error);
+    // No row changed: the key holds a row of someone else's, which the upsert left alone.
+    if (done == StoreWrite::Done && sqlite3_changes(db_) == 0) return StoreWrite::Kept;
+    return done;
 }
 
-bool SqliteStore::erase(std::string_view key, std::string& error) {
+StoreWrite SqliteStore::erase(std::string_view key, std::string& error) {
     StatementUse use(erase_);
     bindText(erase_, 1, key);
-    if (sqlite3_step(erase_) != SQLITE_DONE) {
-        error = lastError();
-        return false;
-    }
-    return true;
+    return run(erase_, error);
 }
 
-bool SqliteStore::eraseAll(std::string& error) {
+StoreWrite SqliteStore::eraseAll(std::string& error) {
     StatementUse use(eraseAll_);
-    if (sqlite3_step(eraseAll_) != SQLITE_DONE) {
-        error = lastError();
-        return false;
-    }
-    return true;
+    return run(eraseAll_, error);
 }
 
 }  // namespace pl

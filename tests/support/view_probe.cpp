@@ -1,6 +1,5 @@
-#include "view/ViewProbe.h"
+#include "tests/support/view_probe.h"
 
-#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -44,8 +43,10 @@ bool numbers(const std::vector<std::string>& w, std::size_t from, std::vector<fl
 
 std::string list(const std::vector<float>& v) {
     std::string s;
-    for (float f : v)
-        s += (s.empty() ? "" : " ") + pl::toText(f);
+    for (float f : v) {
+        if (!s.empty()) s += ' ';
+        s += pl::toText(f);
+    }
     return s;
 }
 
@@ -157,12 +158,6 @@ void ViewProbe::Attitude(std::string spec) {
     log("probe: attitude scripted " + spec);
 }
 
-void ViewProbe::WaitForPhotos() {
-    auto* photos = engine().services().find<PhotoWriter>();
-    const bool idle = !photos || photos->waitUntilIdle(std::chrono::seconds(30));
-    log(idle ? "probe: photos written" : "probe: photos still being written after 30 s");
-}
-
 void ViewProbe::PhotoFile(std::string name) {
     std::string path = name;
     if (name.empty() || name[0] != '/') {
@@ -243,14 +238,15 @@ void ViewProbe::HitAt(std::string name) {
 }
 
 const pl::OperationTable& ViewProbe::operations() const {
-    static const pl::OperationTable table{pl::op("Check", &ViewProbe::Check),
-                                          pl::op("Feed", &ViewProbe::Feed),
-                                          pl::op("Attitude", &ViewProbe::Attitude),
-                                          pl::op("PhotoFile", &ViewProbe::PhotoFile),
-                                          pl::op("WaitForPhotos", &ViewProbe::WaitForPhotos),
-                                          pl::op("TouchAt", &ViewProbe::TouchAt),
-                                          pl::op("HitAt", &ViewProbe::HitAt)};
+    static const pl::OperationTable table{
+        pl::op("Check", &ViewProbe::Check),       pl::op("Feed", &ViewProbe::Feed),
+        pl::op("Attitude", &ViewProbe::Attitude), pl::op("PhotoFile", &ViewProbe::PhotoFile),
+        pl::op("TouchAt", &ViewProbe::TouchAt),   pl::op("HitAt", &ViewProbe::HitAt)};
     return table;
+}
+
+void attachScenarioProbes(pl::GameObject& holder) {
+    holder.addComponent<ViewProbe>();
 }
 
 }  // namespace pellora

@@ -1,6 +1,7 @@
 #pragma once
-// A diagnostic for scenarios: checks the state of the view's objects and scripts the device
-// stand-ins of headless runs, reporting in log lines that a scenario expects.
+// A diagnostic for scenarios, attached by the scenario runner (never by a shipped scene): checks
+// the state of the view's objects and scripts the device stand-ins of headless runs, reporting
+// in log lines that a scenario expects.
 //
 //   call @ViewProbe ViewProbe.Check "euler CameraImage -180 180 90"
 //   expect-log "probe: ok euler CameraImage -180 180 90"
@@ -33,6 +34,10 @@
 
 #include "platform/core/component.h"
 
+namespace pl {
+class GameObject;
+}
+
 namespace pellora {
 
 class ViewProbe : public pl::ComponentOf<ViewProbe> {
@@ -43,13 +48,13 @@ class ViewProbe : public pl::ComponentOf<ViewProbe> {
     void Feed(std::string spec);
     void Attitude(std::string spec);
     void PhotoFile(std::string name);
-    // Blocks until the photo writer has written every photo handed to it (at most 30 s of real
-    // time): headless frames outrun the writer threads, so scenarios wait on it before checking.
-    void WaitForPhotos();
     void TouchAt(std::string spec);
     void HitAt(std::string name);
 
     const pl::OperationTable& operations() const override;
 };
+
+// Puts every scenario probe on `holder`.
+void attachScenarioProbes(pl::GameObject& holder);
 
 }  // namespace pellora
