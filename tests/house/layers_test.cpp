@@ -18,6 +18,9 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+const std::vector<std::string> kAppFolders = {"platform", "content",    "game",   "view",  "app",
+                                              "ads",      "behaviours", "scenes", "player"};
+
 // A small tree of files in a temporary folder.
 class Tree {
   public:
@@ -83,6 +86,16 @@ TEST(Layers, IncludesAreReadFromTheFiles) {
     EXPECT_EQ(graph.at("ads"), std::set<std::string>{"app"});
     EXPECT_EQ(graph.at("app"), std::set<std::string>{"ads"});
     EXPECT_EQ(joined(findCycle(graph)), "ads -> app -> ads");
+}
+
+TEST(Layers, OnlyAServiceAndItsOwnFoldersIncludeItsInternals) {
+    Tree tree;
+    tree.write("platform/prefs/prefs.cpp", "#include \"platform/prefs/internal/store.h\"\n");
+    tree.write("platform/render/gl/gl.cpp", "#include \"platform/render/internal/font.h\"\n");
+    tree.write("game/Points.cpp", "#include \"platform/prefs/internal/store.h\"\n");
+    EXPECT_EQ(joined(foreignInternalIncludes(tree.root(), {"platform", "game"})),
+              "game/Points.cpp includes platform/prefs/internal/store.h");
+    EXPECT_EQ(joined(foreignInternalIncludes(PELLORA_SOURCE_DIR, kAppFolders)), "");
 }
 
 TEST(Layers, TheAppsFoldersIncludeEachOtherOneWay) {
