@@ -9,7 +9,9 @@
 //   ad->onAdClosed.add(pl::whileAlive(this, [](AdmobManager* m) { m->RequestAndLoad(); }));
 
 #include <concepts>
+#include <cstddef>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -60,13 +62,18 @@ class Signal<R(Args...)> {
 };
 
 // A callback that calls `f(component, args...)` while `component` lives and does nothing once
-// it is destroyed (a question answered by a destroyed component reads as `R{}`).
-template <class C, class F>
-auto whileAlive(C* component, F f) {
-    return [ref = Ref<C>(component), f = std::move(f)](auto&&... args) {
+// it is destroyed; a question answered once it is gone reads as `whenGone` (R{} without one).
+template <class C, class F, class Gone = std::nullptr_t>
+auto whileAlive(C* component, F f, Gone whenGone = nullptr) {
+    return [ref = Ref<C>(component), f = std::move(f), whenGone](auto&&... args) {
         using R = decltype(f(ref.get(), std::forward<decltype(args)>(args)...));
         if (C* c = ref.get()) return f(c, std::forward<decltype(args)>(args)...);
-        if constexpr (!std::is_void_v<R>) return R{};
+        if constexpr (std::is_void_v<R>)
+            return;
+        else if constexpr (std::is_same_v<Gone, std::nullptr_t>)
+            return R{};
+        else
+            return static_cast<R>(whenGone);
     };
 }
 

@@ -66,13 +66,18 @@ TEST(WhileAlive, TheCallbackReachesItsComponentUntilItIsDestroyed) {
     Signal<bool()> allowed;
     said.add(whileAlive(&listener, [](Listener* l, const std::string& word) { l->heard += word; }));
     allowed.add(whileAlive(&listener, [](Listener*) { return true; }));
+    Signal<bool()> mayShow;  // answered yes when its component is gone, as without handlers
+    mayShow.add(whileAlive(
+        &listener, [](Listener*) { return false; }, true));
     said.fire("hello");
     EXPECT_EQ(listener.heard, "hello");
     EXPECT_TRUE(allowed.ask());
+    EXPECT_FALSE(mayShow.ask());
 
     engine.destroy(o);
     engine.frame(0.016f);  // the destroy flush
     ASSERT_EQ(engine.find("listener"), nullptr);
     said.fire("again");  // nothing to reach; no crash under the sanitizers
     EXPECT_FALSE(allowed.ask()) << "a destroyed component answers with the default";
+    EXPECT_TRUE(mayShow.ask()) << "or with the answer given for it";
 }
