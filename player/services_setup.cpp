@@ -39,10 +39,13 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
         pl::resolveFolders(pl::FolderEnvironment::fromProcess(), setup.dataDir, engine.log());
     engine.services().add(std::make_unique<pl::Folders>(folders));
 
-    std::unique_ptr<pl::Prefs> prefs =
+    std::unique_ptr<pl::SqlitePrefs> prefs =
         pl::SqlitePrefs::open(folders.data + "/prefs.sqlite", engine.log());
-    out.hooks.prefs = prefs.get();
-    engine.services().add(std::move(prefs));
+    pl::SqlitePrefs* store = prefs.get();
+    // Writes waiting for a locked or full file are retried by the store's thread in real time.
+    engine.pendingWork().watch("prefs", [store] { return store->waitingWrites(); });
+    out.hooks.prefs = store;
+    engine.services().add(std::unique_ptr<pl::Prefs>(std::move(prefs)));
 
     // In the window the mouse is finger 0 as well as the pointer.
     pl::InputOptions inputOptions;
