@@ -17,9 +17,7 @@ namespace pellora {
 namespace {
 
 std::string setting(const pl::Engine& engine, std::string_view key, std::string_view def) {
-    auto& services = const_cast<pl::Engine&>(engine).services();
-    if (const pl::Settings* s = services.find<pl::Settings>()) return s->getString(key, def);
-    return std::string(def);
+    return const_cast<pl::Engine&>(engine).services().get<pl::Settings>().getString(key, def);
 }
 
 // The folder relative "file:" bases start from ("file:content/ads"): the one holding the
