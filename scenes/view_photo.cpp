@@ -72,7 +72,8 @@ void buildPhoto(const PlayScreen& s) {
     photo.buyutobj = &made(oy.buyutObj.get(), "enlarge button");
     photo.kucultobj = &made(oy.kucultObj.get(), "shrink button");
     photo.altAcilirPanel = &made(oy.altAcilirPanelObj.get(), "bottom pop-out panel");
-    photo.puanPanelObj = &made(oy.mainMenuPuanPanelObj.get(), "points panel");
+    // The points bar the play screen shows, which holds the point total.
+    photo.puanPanelObj = &made(s.coinText ? s.coinText->parent() : nullptr, "points bar");
 
     // The off-screen camera sees what the view camera sees, without the room behind: a cut-out
     // of the creature with alpha, at half the screen's size. It draws only when asked.
