@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/core/settings.h"
+#include "platform/core/signal.h"
 
 namespace pellora {
 
@@ -59,13 +60,12 @@ void AdmobManager::onFirstEnabled() {
     pl::GameObject& self = gameObject();
     appM = self.getComponent<AdMediation>();
     quelvoM = self.getComponent<QuelvoAdManager>();
-    if (const pl::Settings* s = engine().services().find<pl::Settings>()) {
-        if (appOpenId.empty()) appOpenId = s->getString("admobAppOpenId");
-        if (bannerId.empty()) bannerId = s->getString("admobBannerId");
-        if (interstitialId.empty()) interstitialId = s->getString("admobInterstitialId");
-        if (rewardedId.empty()) rewardedId = s->getString("admobRewardedId");
-        if (testDeviceIds.empty()) testDeviceIds = s->getList("testDevices");
-    }
+    const pl::Settings& s = engine().services().get<pl::Settings>();
+    if (appOpenId.empty()) appOpenId = s.getString("admobAppOpenId");
+    if (bannerId.empty()) bannerId = s.getString("admobBannerId");
+    if (interstitialId.empty()) interstitialId = s.getString("admobInterstitialId");
+    if (rewardedId.empty()) rewardedId = s.getString("admobRewardedId");
+    if (testDeviceIds.empty()) testDeviceIds = s.getList("testDevices");
 
     pl::MobileAds* ads = sdk();
     if (!ads) {
@@ -83,23 +83,20 @@ void AdmobManager::onFirstEnabled() {
     config.tagForChildDirectedTreatment = tag(adFlag(engine(), "childDirected", true));
     config.tagForUnderAgeOfConsent = tag(adFlag(engine(), "underAgeOfConsent", true));
     ads->setRequestConfiguration(config);
-    pl::Ref<AdmobManager> me(this);
-    ads->initialize([me](const pl::InitializationStatus& status) {
-        if (AdmobManager* m = me.get()) m->HandleInitCompleteAction(status);
-    });
+    ads->initialize(
+        pl::whileAlive(this, [](AdmobManager* m, const pl::InitializationStatus& status) {
+            m->HandleInitCompleteAction(status);
+        }));
 }
 
 void AdmobManager::HandleInitCompleteAction(const pl::InitializationStatus&) {
     // The callback may come from the SDK's own thread: the loads start on the main thread.
-    pl::Ref<AdmobManager> me(this);
     if (pl::MobileAds* ads = sdk())
-        ads->runOnMainThread([me] {
-            if (AdmobManager* m = me.get()) {
-                m->InitializeBannerAds();
-                m->InitializeInterstitialAds();
-                m->InitializeRewardedAds();
-            }
-        });
+        ads->runOnMainThread(pl::whileAlive(this, [](AdmobManager* m) {
+            m->InitializeBannerAds();
+            m->InitializeInterstitialAds();
+            m->InitializeRewardedAds();
+        }));
 }
 
 // ----- app-open ads
@@ -111,11 +108,11 @@ bool AdmobManager::IsAppOpenAdAvailable() const {
 void AdmobManager::RequestAndLoadAppOpenAd() {
     pl::MobileAds* ads = sdk();
     if (!ads) return;
-    pl::Ref<AdmobManager> me(this);
     ads->loadAppOpenAd(appOpenId, pl::ScreenOrientation::Portrait, standardRequest(),
-                       [me](std::shared_ptr<pl::AppOpenAd> ad, const pl::AdError* error) {
-                           if (AdmobManager* m = me.get()) m->OnAppOpenAdLoad(std::move(ad), error);
-                       });
+                       pl::whileAlive(this, [](AdmobManager* m, std::shared_ptr<pl::AppOpenAd> ad,
+                                               const pl::AdError* error) {
+                           m->OnAppOpenAdLoad(std::move(ad), error);
+                       }));
 }
 
 void AdmobManager::RequestAndLoadAndShowAppOpenAd() {
@@ -124,12 +121,11 @@ void AdmobManager::RequestAndLoadAndShowAppOpenAd() {
         hideLoadingCanvas();
         return;
     }
-    pl::Ref<AdmobManager> me(this);
     ads->loadAppOpenAd(appOpenId, pl::ScreenOrientation::Portrait, standardRequest(),
-                       [me](std::shared_ptr<pl::AppOpenAd> ad, const pl::AdError* error) {
-                           if (AdmobManager* m = me.get())
-                               m->OnAppOpenAdLoadAndShow(std::move(ad), error);
-                       });
+                       pl::whileAlive(this, [](AdmobManager* m, std::shared_ptr<pl::AppOpenAd> ad,
+                                               const pl::AdError* error) {
+                           m->OnAppOpenAdLoadAndShow(std::move(ad), error);
+                       }));
 }
 
 void AdmobManager::keepAppOpenAd(std::shared_ptr<pl::AppOpenAd> ad) {
@@ -170,17 +166,12 @@ void AdmobManager::ShowAppOpenAd() {
     }
     isShowingAppOpenAd = true;
     std::shared_ptr<pl::AppOpenAd> ad = appOpenAd;
-    pl::Ref<AdmobManager> me(this);
-    ad->onAdFullScreenContentOpened.add([me] {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    ad->onAdFullScreenContentOpened.add(pl::whileAlive(this, [](AdmobManager* m) {
         m->log("xxx Uygulama Açılış Reklamı Açıldı");
         m->log("xxx isShowingAppOpenAd true oldu");
         if (m->appM) m->appM->BannerReklamGizle("");
-    });
-    ad->onAdFullScreenContentClosed.add([me] {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    }));
+    ad->onAdFullScreenContentClosed.add(pl::whileAlive(this, [](AdmobManager* m) {
         m->hideLoadingCanvas();
         m->log("xxx Uygulama Açılış Reklamı Kapatıldı");
         m->isShowingAppOpenAd = false;
@@ -190,10 +181,9 @@ void AdmobManager::ShowAppOpenAd() {
         m->log("xxx isShowingAppOpenAd false oldu");
         m->AppOpenDestroy();
         m->RequestAndLoadAppOpenAd();
-    });
-    ad->onAdFullScreenContentFailed.add([me](const pl::AdError& error) {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    }));
+    ad->onAdFullScreenContentFailed.add(pl::whileAlive(this, [](AdmobManager* m,
+                                                                const pl::AdError& error) {
         m->log("xxx  load olan Uygulama Açılış Reklamı Gösterilemedi (reason: " + error.message +
                ")");
         m->AppOpenDestroy();
@@ -201,7 +191,7 @@ void AdmobManager::ShowAppOpenAd() {
         if (m->appM) m->appM->BannerReklamGoster();
         m->hideLoadingCanvas();
         m->RequestAndLoadAppOpenAd();
-    });
+    }));
     ad->onAdImpressionRecorded.add([] {});
     ad->onAdPaid.add([](const pl::AdValue&) {});
     ad->show();
@@ -228,12 +218,10 @@ void AdmobManager::InitializeBannerAds() {
     const pl::AdSize size =
         ads->currentOrientationAnchoredAdaptiveBannerSize(pl::AdSize::kFullWidth);
     bannerView = ads->createBannerView(bannerId, size, pl::AdPosition::Top);
-    pl::Ref<AdmobManager> me(this);
     std::weak_ptr<pl::BannerView> view = bannerView;
-    bannerView->onBannerAdLoaded.add([me, view] {
-        AdmobManager* m = me.get();
+    bannerView->onBannerAdLoaded.add(pl::whileAlive(this, [view](AdmobManager* m) {
         auto b = view.lock();
-        if (!m || !b) return;
+        if (!b) return;
         m->log("-- Admob Banner HandleAdLoaded -- ");
         m->log("xxx Admob banner yüklü...");
         m->log("xxx Ad Height: " + pl::toText(b->getHeightInPixels()) +
@@ -246,17 +234,15 @@ void AdmobManager::InitializeBannerAds() {
             m->HideBanner();
             m->ilkBannerAcildiMi = true;
         }
-    });
-    bannerView->onBannerAdLoadFailed.add([me](const pl::AdError& error) {
-        if (AdmobManager* m = me.get())
+    }));
+    bannerView->onBannerAdLoadFailed.add(
+        pl::whileAlive(this, [](AdmobManager* m, const pl::AdError& error) {
             m->log("xxx Admob banner yükleme başarısız oldu...: " + error.message);
-    });
-    bannerView->onAdFullScreenContentOpened.add([me] {
-        if (AdmobManager* m = me.get()) m->log("xxx Admob banner tıklandı...");
-    });
-    bannerView->onAdFullScreenContentClosed.add([me] {
-        if (AdmobManager* m = me.get()) m->log("xxx Admob banner kapatıldı...");
-    });
+        }));
+    bannerView->onAdFullScreenContentOpened.add(
+        pl::whileAlive(this, [](AdmobManager* m) { m->log("xxx Admob banner tıklandı..."); }));
+    bannerView->onAdFullScreenContentClosed.add(
+        pl::whileAlive(this, [](AdmobManager* m) { m->log("xxx Admob banner kapatıldı..."); }));
     bannerView->loadAd(standardRequest());
 }
 
@@ -291,37 +277,28 @@ void AdmobManager::InitializeInterstitialAds() {
     initializingInterstitial = true;
     release(fullAdmob);
     fullAdmob = ads->createInterstitialAd(interstitialId);
-    pl::Ref<AdmobManager> me(this);
-    fullAdmob->onAdLoaded.add([me] {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    fullAdmob->onAdLoaded.add(pl::whileAlive(this, [](AdmobManager* m) {
         m->log("xxx Admob geçiş reklamı yüklü");
         m->initializingInterstitial = false;
         m->interstitialRetryAttempt = 0;
-    });
-    fullAdmob->onAdFailedToLoad.add([me](const pl::AdError&) {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    }));
+    fullAdmob->onAdFailedToLoad.add(pl::whileAlive(this, [](AdmobManager* m, const pl::AdError&) {
         ++m->interstitialRetryAttempt;
         const float delay = retryDelay(m->interstitialRetryAttempt);
         m->log("xxx Admob geçiş reklamı yükleme başarısız oldu:  Deneme sayısı:(" +
                std::to_string(m->interstitialRetryAttempt) + ") -- ");
         m->initializingInterstitial = false;
         m->invoke("InitializeInterstitialAds", delay);
-    });
-    fullAdmob->onAdOpening.add([me] {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    }));
+    fullAdmob->onAdOpening.add(pl::whileAlive(this, [](AdmobManager* m) {
         m->log("xxx Admob geçiş reklamı gösterildi");
         m->InitializeInterstitialAds();
         if (m->appM) m->appM->gecisReklamiAcikMi = true;
-    });
-    fullAdmob->onAdClosed.add([me] {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    }));
+    fullAdmob->onAdClosed.add(pl::whileAlive(this, [](AdmobManager* m) {
         m->log("xxx Admob geçiş reklamı kapatıldı");
         m->invoke("InvokeGecisReklamiAcilMiFalseYap", 1);
-    });
+    }));
     if (!fullAdmob->isLoaded()) fullAdmob->loadAd(standardRequest());
 }
 
@@ -349,48 +326,37 @@ void AdmobManager::InitializeRewardedAds() {
     initializingRewarded = true;
     release(rewardedAd);
     rewardedAd = ads->createRewardedAd(rewardedId);
-    pl::Ref<AdmobManager> me(this);
-    rewardedAd->onAdLoaded.add([me] {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    rewardedAd->onAdLoaded.add(pl::whileAlive(this, [](AdmobManager* m) {
         m->log("xxx Admob Ödüllü Reklam Yüklendi");
         m->initializingRewarded = false;
         m->rewardedRetryAttempt = 0;
         m->odulluReklamYukluMu = true;
-    });
-    rewardedAd->onAdFailedToLoad.add([me](const pl::AdError&) {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    }));
+    rewardedAd->onAdFailedToLoad.add(pl::whileAlive(this, [](AdmobManager* m, const pl::AdError&) {
         m->log("xxx Admob Ödüllü Reklam Yükleme Başarısız Oldu " +
                pl::toText(m->time().deltaTime()));
         ++m->rewardedRetryAttempt;
         const float delay = retryDelay(m->rewardedRetryAttempt);
         m->initializingRewarded = false;
         m->invoke("InitializeRewardedAds", delay);
-    });
-    rewardedAd->onAdOpening.add([me] {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    }));
+    rewardedAd->onAdOpening.add(pl::whileAlive(this, [](AdmobManager* m) {
         m->log("xxx Admob Ödüllü Reklam Açılıyor");
         m->InitializeRewardedAds();
         m->odulluReklamYukluMu = false;
-    });
-    rewardedAd->onAdFailedToShow.add([me](const pl::AdError& error) {
-        if (AdmobManager* m = me.get())
+    }));
+    rewardedAd->onAdFailedToShow.add(
+        pl::whileAlive(this, [](AdmobManager* m, const pl::AdError& error) {
             m->log("xxx Admob Ödüllü Reklam Görüntülenirken Hata Oluştu - hata: " + error.message);
-    });
-    rewardedAd->onUserEarnedReward.add([me](const pl::Reward&) {
-        AdmobManager* m = me.get();
-        if (!m) return;
+        }));
+    rewardedAd->onUserEarnedReward.add(pl::whileAlive(this, [](AdmobManager* m, const pl::Reward&) {
         m->log("xxx Admob Ödüllü Reklam Tamamen İzlendi");
         m->odulluReklamIzlendiMi = true;
-    });
-    rewardedAd->onAdClosed.add([me] {
-        AdmobManager* m = me.get();
-        if (!m) return;
+    }));
+    rewardedAd->onAdClosed.add(pl::whileAlive(this, [](AdmobManager* m) {
         m->log("xxx Admob Ödüllü Reklam Kapatıldı");
         if (m->odulluReklamIzlendiMi) m->grantReward();
-    });
+    }));
     if (!rewardedAd->isLoaded()) rewardedAd->loadAd(standardRequest());
 }
 

@@ -6,6 +6,7 @@
 #include "ads/ad_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
+#include "platform/core/signal.h"
 
 namespace pellora {
 
@@ -53,17 +54,12 @@ void ChartboostManager::SetupDelegates() {
     if (!cb || subscribed_) return;
     subscribed_ = true;
     pl::ChartboostEvents& e = cb->events();
-    pl::Ref<ChartboostManager> me(this);
-    // Each handler reaches this component through a reference, so a late event finds nothing.
-    auto on = [me](auto method) {
-        return [me, method](auto... args) {
-            if (ChartboostManager* m = me.get()) return (m->*method)(args...);
-            using R = decltype((std::declval<ChartboostManager&>().*method)(args...));
-            if constexpr (std::is_same_v<R, bool>)
-                return true;
-            else
-                return;
-        };
+    // Each handler reaches this component while it lives, so a late event finds nothing; a late
+    // question is answered yes, as the SDK does without handlers.
+    auto on = [this](auto method) {
+        return pl::whileAlive(
+            this, [method](ChartboostManager* m, auto... args) { return (m->*method)(args...); },
+            true);
     };
     handlerIds_ = {
         e.didInitialize.add(on(&ChartboostManager::didInitialize)),

@@ -6,33 +6,27 @@
 #include "platform/core/engine.h"
 #include "platform/core/settings.h"
 #include "platform/device/clock.h"
+#include "platform/device/folders.h"
 #include "platform/device/identity.h"
 #include "platform/device/links.h"
 #include "platform/net/http_service.h"
 #include "platform/net/url.h"
-
-#ifndef PELLORA_SOURCE_DIR
-#define PELLORA_SOURCE_DIR "."
-#endif
 
 namespace pellora {
 
 namespace {
 
 std::string setting(const pl::Engine& engine, std::string_view key, std::string_view def) {
-    auto& services = const_cast<pl::Engine&>(engine).services();
-    if (const pl::Settings* s = services.find<pl::Settings>()) return s->getString(key, def);
-    return std::string(def);
+    return const_cast<pl::Engine&>(engine).services().get<pl::Settings>().getString(key, def);
 }
 
-// Folders that may hold the shipped content: the source tree, then the installed data folder
-// next to the executable.
-std::vector<std::filesystem::path> contentRoots() {
-    std::vector<std::filesystem::path> roots{PELLORA_SOURCE_DIR};
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) roots.push_back(exe.parent_path().parent_path() / "share" / "pellora");
-    return roots;
+// The folder relative "file:" bases start from ("file:content/ads"): the one holding the
+// shipped content folder.
+std::filesystem::path contentRoot(const pl::Engine& engine) {
+    auto& services = const_cast<pl::Engine&>(engine).services();
+    const pl::Folders* folders = services.find<pl::Folders>();
+    return std::filesystem::path(folders ? folders->content : pl::shippedContentFolder())
+        .parent_path();
 }
 
 }  // namespace
@@ -50,29 +44,26 @@ std::string appPackageId(const pl::Engine& engine) {
     return setting(engine, "packageId", "com.pellora.animals3d");
 }
 
-std::string resolveAdBase(std::string_view base) {
+std::string resolveAdBase(std::string_view base, const std::filesystem::path& root) {
     if (!pl::isFileUrl(base)) return std::string(base);
     std::string_view rest = base.substr(5);                // after "file:"
     if (rest.starts_with("//")) return std::string(base);  // file:///absolute
     const std::filesystem::path rel{std::string(rest)};
     if (rel.is_absolute()) return "file://" + rel.string();
-    for (const auto& root : contentRoots()) {
-        std::error_code ec;
-        if (std::filesystem::exists(root / rel, ec))
-            return "file://" +
-                   std::filesystem::absolute(root / rel, ec).lexically_normal().string();
-    }
-    return "file://" + (contentRoots().front() / rel).lexically_normal().string();
+    std::error_code ec;
+    return "file://" + std::filesystem::absolute(root / rel, ec).lexically_normal().string();
 }
 
 std::string adConfigUrl(const pl::Engine& engine) {
-    return pl::urlJoin(resolveAdBase(setting(engine, "adConfigHost", "file:content/ads")),
-                       "/adManager.txt");
+    return pl::urlJoin(
+        resolveAdBase(setting(engine, "adConfigHost", "file:content/ads"), contentRoot(engine)),
+        "/adManager.txt");
 }
 
 std::string adFeedUrl(const pl::Engine& engine) {
-    return pl::urlJoin(resolveAdBase(setting(engine, "adFeedHost", "file:content/ads")),
-                       "/quelvoAd.txt");
+    return pl::urlJoin(
+        resolveAdBase(setting(engine, "adFeedHost", "file:content/ads"), contentRoot(engine)),
+        "/quelvoAd.txt");
 }
 
 std::string resolveFeedLink(std::string_view feedUrl, std::string_view link) {

@@ -3,6 +3,7 @@
 // device clock and the link handler, each with a safe fallback when the service is missing.
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,9 @@ std::string appPackageId(const pl::Engine& engine);
 std::string adConfigUrl(const pl::Engine& engine);
 // The in-house feed endpoint: the "adFeedHost" base with "/quelvoAd.txt" appended.
 std::string adFeedUrl(const pl::Engine& engine);
-// A base URL as the settings give it, with "file:RELATIVE" made absolute against the source
-// tree or the installed data folder.
-std::string resolveAdBase(std::string_view base);
+// A base URL as the settings give it, with "file:RELATIVE" made absolute against `root`, the
+// folder that holds the shipped content folder (the source tree, or PREFIX/share/pellora).
+std::string resolveAdBase(std::string_view base, const std::filesystem::path& root);
 // A picture link of the feed: absolute links stay, relative ones are taken from the feed's own
 // folder. Empty when the link may not be fetched (a file link from a feed that is not a file).
 std::string resolveFeedLink(std::string_view feedUrl, std::string_view link);

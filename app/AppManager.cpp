@@ -10,6 +10,7 @@
 #include "app/ad_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
+#include "platform/core/signal.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -38,10 +39,8 @@ void AppManager::onFirstEnabled() {
     log("xxx AppManager Start()");
     startRoutine(CheckAds());
     if (pl::MobileAds* ads = engine().services().find<pl::MobileAds>()) {
-        pl::Ref<AppManager> self(this);
-        appStateSubscription_ = ads->subscribeAppStateChanged([self](pl::AppState state) {
-            if (AppManager* m = self.get()) m->OnAppStateChanged(state);
-        });
+        appStateSubscription_ = ads->subscribeAppStateChanged(pl::whileAlive(
+            this, [](AppManager* m, pl::AppState state) { m->OnAppStateChanged(state); }));
     }
 }
 
@@ -62,13 +61,11 @@ void AppManager::OnAppStateChanged(pl::AppState state) {
     log("xxx OnAppStateChanged - isShowingAppOpenAd=" + pl::toText(showing));
     log(std::string("App State is ") + pl::appStateName(state));
     if (showing) return;
-    pl::Ref<AppManager> self(this);
-    auto rest = [self, state] {
-        AppManager* m = self.get();
-        if (!m || state != pl::AppState::Foreground) return;
+    auto rest = pl::whileAlive(this, [state](AppManager* m) {
+        if (state != pl::AppState::Foreground) return;
         m->log("xxx Foreground");
         m->AcilisReklamGoster();
-    };
+    });
     if (pl::MobileAds* ads = engine().services().find<pl::MobileAds>())
         ads->runOnMainThread(rest);
     else

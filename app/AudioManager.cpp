@@ -74,12 +74,11 @@ void AudioManager::StageMusicOff() {
 }
 
 void AudioManager::setPaused(bool p) {
-    if (pl::Audio* audio = engine().services().find<pl::Audio>()) audio->setPaused(p);
+    engine().services().get<pl::Audio>().setPaused(p);
 }
 
 bool AudioManager::paused() const {
-    const pl::Audio* audio = engine().services().find<pl::Audio>();
-    return audio && audio->paused();
+    return engine().services().get<pl::Audio>().paused();
 }
 
 void AudioManager::setIcon(pl::GameObject* button, const std::shared_ptr<pl::Texture>& icon) {

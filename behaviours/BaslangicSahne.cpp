@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include "behaviours/behaviour_prefs.h"
 #include "behaviours/car_colours.h"
 #include "behaviours/paint.h"
 #include "platform/core/engine.h"
@@ -21,7 +20,7 @@ void BaslangicSahne::onFirstEnabled() {
     for (std::size_t i = 0; i < kCarColours.size(); ++i)
         arabarengi[i] = kCarColours[i];
     // 2. The stored index, 0 when absent.
-    int index = behaviourPrefs(engine()).getInt(kCarRenkKey, 0);
+    int index = engine().services().get<pl::Prefs>().getInt(kCarRenkKey, 0);
     if (index < 0 || static_cast<std::size_t>(index) >= arabarengi.size()) {
         log("BaslangicSahne: stored CarRenk " + std::to_string(index) + " is outside arabarengi (" +
             std::to_string(arabarengi.size()) + " entries); painting entry 0");

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "behaviours/behaviour_prefs.h"
 #include "behaviours/car_colours.h"
 #include "behaviours/paint.h"
 #include "platform/core/engine.h"
@@ -17,7 +16,7 @@ void ColorChange::paint(int index) {
     else
         paintBody(govde.get(), kCarColours[static_cast<std::size_t>(index)], "ColorChange");
     // 2. The row's index is stored.
-    behaviourPrefs(engine()).setInt(kCarRenkKey, index);
+    engine().services().get<pl::Prefs>().setInt(kCarRenkKey, index);
 }
 
 void ColorChange::RenkDegistirBlack() {

@@ -7,11 +7,8 @@
 
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/device/folders.h"
 #include "platform/json/json_node.h"
-
-#ifndef PELLORA_CONTENT_DIR
-#define PELLORA_CONTENT_DIR "content"
-#endif
 
 namespace pellora {
 
@@ -151,6 +148,11 @@ class EntryReader {
     void readSound(const pl::JsonNode& s, CreatureSound& sound) const {
         if (!s.isObject()) return;
         sound.voice = text(s["voice"], sound.voice);
+        if (!isVoiceKind(sound.voice)) {
+            warn("\"sound.voice\" \"" + sound.voice + "\" is no voice kind; \"" +
+                 std::string(kFallbackVoice) + "\" used");
+            sound.voice = kFallbackVoice;
+        }
         sound.pitch = positive(s["pitch"], "sound.pitch", sound.pitch);
         sound.clips = texts(s["clips"], "sound.clips");
     }
@@ -380,7 +382,7 @@ CreatureCatalogue loadCatalogue(const std::string& path, pl::Log& log) {
 }
 
 std::string defaultCataloguePath() {
-    return std::string(PELLORA_CONTENT_DIR) + "/creatures.json";
+    return pl::shippedContentFolder() + "/creatures.json";
 }
 
 }  // namespace pellora

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/voice_kinds.h"
 #include "platform/math/vec.h"
 
 namespace pl {
@@ -41,7 +42,7 @@ struct CreatureColors {
 };
 
 struct CreatureSound {
-    std::string voice;  // the voice the generator synthesises: bark, meow, bubble, ...
+    std::string voice{kFallbackVoice};  // a kind of kVoiceKinds: bark, meow, bubble, ...
     float pitch = 1;
     // The creature's sounds in the order clip events index them (HayvanSesCal.sesCal(i)).
     std::vector<std::string> clips;
@@ -132,7 +133,8 @@ CreatureCatalogue loadCatalogue(const std::string& path, pl::Log& log);
 CreatureCatalogue parseCatalogue(std::string_view text, pl::Log& log,
                                  std::string_view source = "creatures.json");
 
-// The catalogue file of the source tree, "content/creatures.json" under the source root.
+// The shipped catalogue: "creatures.json" in the shipped content folder (pl::Folders::content,
+// installed beside the executable or the source tree's).
 std::string defaultCataloguePath();
 
 // "#rrggbb" (or "#rrggbbaa") as a colour; false for anything else.

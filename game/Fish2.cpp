@@ -74,7 +74,7 @@ void Fish2::HayvanHareketEttir(float adim) {
         selectPlaneObj ? selectPlaneObj->getComponent<SelectPlanePlacer>() : nullptr;
     // Taps: every touch on the screen, in order; the last one of the step wins. A touch that
     // began on a control is the control's.
-    if (auto* input = engine().services().find<pl::Input>(); input && input->touchCount() > 0) {
+    if (auto* input = &engine().services().get<pl::Input>(); input->touchCount() > 0) {
         if (const pl::Camera* main = pl::Camera::main(engine()))
             for (const pl::Touch& t : input->touches())
                 if (!placer || !placer->touchBeganOnControl(t.fingerId))

@@ -7,7 +7,6 @@
 #include "game/PuanManager.h"
 #include "game/SelectPlanePlacer.h"
 #include "game/creature_index.h"
-#include "game/game_prefs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
@@ -28,7 +27,7 @@ constexpr int kPictureChild = 3;
 
 void OyunYoneticisi::onFirstEnabled() {
     panelM = getComponent<PanelManager>();
-    ucanBtnAktifHayvan = gamePrefs(engine()).getInt(kUcanBtnKey, 0);
+    ucanBtnAktifHayvan = engine().services().get<pl::Prefs>().getInt(kUcanBtnKey, 0);
     // A stored position that names no place of the list (a damaged or foreign value) starts
     // the list over.
     if (ucanBtnAktifHayvan < 0 || ucanBtnAktifHayvan >= static_cast<int>(ucanBtnHayvanlar.size())) {
@@ -50,7 +49,7 @@ void OyunYoneticisi::UcanBtnImageDegistir() {
     if (ucanBtnAktifHayvan < 0 || ucanBtnAktifHayvan >= n) ucanBtnAktifHayvan = 0;
     ucanBtnAktifHayvan += 2;
     if (ucanBtnAktifHayvan >= n) ucanBtnAktifHayvan = 0;
-    gamePrefs(engine()).setInt(kUcanBtnKey, ucanBtnAktifHayvan);
+    engine().services().get<pl::Prefs>().setInt(kUcanBtnKey, ucanBtnAktifHayvan);
     const int offered = ucanBtnHayvanlar[static_cast<std::size_t>(ucanBtnAktifHayvan)];
     log("ucanBtnAktifHayvan=" + std::to_string(ucanBtnAktifHayvan) + "=>" +
         std::to_string(offered));

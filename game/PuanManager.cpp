@@ -8,11 +8,11 @@
 #include "game/NumberCounter.h"
 #include "game/OyunYoneticisi.h"
 #include "game/SelectPlanePlacer.h"
-#include "game/game_prefs.h"
 #include "game/saturating.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
+#include "platform/core/signal.h"
 #include "platform/prefs/prefs.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/rect_transform.h"
@@ -64,7 +64,7 @@ void PuanManager::onFirstEnabled() {
         log("PuanManager: no OyunYoneticisi on " + gameObject().name());
         return;
     }
-    OY->toplamPuan = gamePrefs(engine()).getInt(kTotalKey, 0);
+    OY->toplamPuan = engine().services().get<pl::Prefs>().getInt(kTotalKey, 0);
     showTotal(OY->toplamPuan);
     Base64PrefOkuyupAc();
     Base64PrefOkuyupAcFish();
@@ -224,7 +224,7 @@ void PuanManager::PuanX2() {
 void PuanManager::PrefePuanKaydet(int tmpPuan, bool resetPuan) {
     if (!OY) return;
     OY->toplamPuan = saturatingAdd(OY->toplamPuan, tmpPuan);
-    gamePrefs(engine()).setInt(kTotalKey, OY->toplamPuan);
+    engine().services().get<pl::Prefs>().setInt(kTotalKey, OY->toplamPuan);
     showTotal(OY->toplamPuan);
     if (resetPuan) OY->puan = 0;
 }
@@ -253,11 +253,10 @@ void PuanManager::CollectCoinWithAnimation(bool gecisliMi) {
         const float rx = random().range(-kCoinSpread, kCoinSpread);
         const float ry = random().range(-kCoinSpread, kCoinSpread);
         coin.setPosition(from + pl::Vec3{rx, ry, 0});
-        pl::Ref<PuanManager> self(this);
         pl::Ref<pl::GameObject> coinRef(coin);
-        auto arrive = [self, run, coinRef] {
-            if (self && coinRef) self->coinArrived(*run, coinRef.get());
-        };
+        auto arrive = pl::whileAlive(this, [run, coinRef](PuanManager* self) {
+            if (coinRef) self->coinArrived(*run, coinRef.get());
+        });
         if (tweens)
             tweens->move(coin, {to.x, to.y, 0}, 1.75f + 0.25f * static_cast<float>(k))
                 .setEase(easeType)
@@ -307,7 +306,7 @@ std::string PuanManager::lockStringOf(const pl::GameObject* grid) {
 }
 
 void PuanManager::Base64PrefOkuyupAc() {
-    pl::Prefs& prefs = gamePrefs(engine());
+    pl::Prefs& prefs = engine().services().get<pl::Prefs>();
     const std::string stored = prefs.getString(kAnimalLocksKey, "");
     const float previous = prefs.getFloat(kPreviousVersionKey, 0);
     log("oncekiversiyon animal =" + pl::toText(previous));
@@ -321,7 +320,7 @@ void PuanManager::Base64PrefOkuyupAc() {
 }
 
 void PuanManager::Base64PrefOkuyupAcFish() {
-    pl::Prefs& prefs = gamePrefs(engine());
+    pl::Prefs& prefs = engine().services().get<pl::Prefs>();
     const std::string stored = prefs.getString(kFishLocksKey, "");
     const float previous = prefs.getFloat(kPreviousVersionKey, 0);
     log("oncekiversiyonFish =" + pl::toText(previous));
@@ -339,13 +338,13 @@ void PuanManager::Base64PrefOkuyupAcFish() {
 void PuanManager::Base64PrefKaydet() {
     const std::string locks = lockStringOf(OY ? OY->gridObj.get() : nullptr);
     log("BASE64= " + locks);
-    gamePrefs(engine()).setString(kAnimalLocksKey, locks);
+    engine().services().get<pl::Prefs>().setString(kAnimalLocksKey, locks);
 }
 
 void PuanManager::Base64PrefKaydetFish() {
     const std::string locks = lockStringOf(OY ? OY->gridFishObj.get() : nullptr);
     log("BASE64= " + locks);
-    gamePrefs(engine()).setString(kFishLocksKey, locks);
+    engine().services().get<pl::Prefs>().setString(kFishLocksKey, locks);
 }
 
 const pl::OperationTable& PuanManager::operations() const {

@@ -50,9 +50,7 @@ AppManager& buildApplicationObject(pl::Engine& e) {
     o.addComponent<ChartboostManager>();
     o.addComponent<QuelvoAdManager>();
 
-    const pl::Settings fallback;
-    const pl::Settings* found = e.services().find<pl::Settings>();
-    const pl::Settings& s = found ? *found : fallback;
+    const pl::Settings& s = e.services().get<pl::Settings>();
     app.reklamFirmalariBanner = s.getList("reklamFirmalariBanner", {"admob", "qv"});
     app.reklamFirmalariGecis = s.getList("reklamFirmalariGecis", {"admob", "chart", "qv"});
     app.reklamFirmalariOdullu = s.getList("reklamFirmalariOdullu", {"admob", "chart"});

@@ -122,14 +122,14 @@ void buildMusicPanel(pl::Engine& e, pl::GameObject& bodyPanel, pl::GameObject& m
 
 void buildMusic(pl::Engine& e, pl::GameObject& bodyPanel) {
     using namespace play;
-    const pl::Settings* s = e.services().find<pl::Settings>();
+    const pl::Settings& s = e.services().get<pl::Settings>();
 
     pl::GameObject& music = e.createObject("musicobject");
     music.setTag("musicobject");
     pl::AudioSource& source = music.addComponent<pl::AudioSource>();
     source.setClip(makeMusic());
     source.setLoop(true);
-    source.setVolume(s ? s->getFloat("musicVolume", 0.6f) : 0.6f);
+    source.setVolume(s.getFloat("musicVolume", 0.6f));
     source.setPlayOnAwake(true);
 
     pl::GameObject& managerObj = e.createObject("AudioManager", &bodyPanel);

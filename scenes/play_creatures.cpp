@@ -11,6 +11,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/services.h"
+#include "platform/device/folders.h"
 #include "scenes/play_generated.h"
 #include "scenes/play_screen.h"
 #include "scenes/play_screen_names.h"
@@ -60,8 +61,11 @@ void buildCreature(PlayScreen& s, const CreatureEntry& c) {
 
 const CreatureCatalogue& playCatalogue(pl::Engine& engine) {
     if (auto* cat = engine.services().find<CreatureCatalogue>()) return *cat;
+    const pl::Folders* folders = engine.services().find<pl::Folders>();
+    const std::string path =
+        folders ? folders->content + "/creatures.json" : defaultCataloguePath();
     return engine.services().add(
-        std::make_unique<CreatureCatalogue>(loadCatalogue(defaultCataloguePath(), engine.log())));
+        std::make_unique<CreatureCatalogue>(loadCatalogue(path, engine.log())));
 }
 
 void buildPlayCreatures(PlayScreen& s) {

@@ -103,6 +103,7 @@ void buildGamePanel(PlayScreen& s) {
     pl::Button& sideToggle = uiButton(e, kSolMenuButton, panel, at(0, 0.5f, {60, 330}, {100, 100}),
                                       "<", colors::kButtonAlt);
     bindClick(sideToggle, side.gameObject(), "AcilirMenu.MenuYandanAcYadaKapat");
+    s.sideMenuButton = &sideToggle.gameObject();
     oy.solAcilirPanelObj = &side.gameObject();
 
     // Bottom pop-out: the creature's animation button.
@@ -126,6 +127,7 @@ void buildGamePanel(PlayScreen& s) {
     pl::Button& bottomToggle = uiButton(e, kAltMenuButton, panel, at(1, 0, {-110, 140}, {100, 100}),
                                         "v", colors::kButtonAlt);
     bindClick(bottomToggle, bottom.gameObject(), "AcilirMenu.MenuAcYadaKapat");
+    s.bottomMenuButton = &bottomToggle.gameObject();
     oy.altAcilirPanelObj = &bottom.gameObject();
 
     // The flying-creature button: shown by the animation button, leads to the bonus panel.
@@ -153,6 +155,7 @@ void buildGamePanel(PlayScreen& s) {
     // Back: every creature hidden, the controls put away, the main menu.
     pl::Button& back =
         uiButton(e, kGeriButton, panel, at(0, 1, {110, -90}, {180, 120}), "Back", colors::kDanger);
+    s.backButton = &back.gameObject();
     bindClick(back, *s.plane, "SelectPlanePlacer.GeriButon");
     for (pl::GameObject* hidden :
          {&stickBg.gameObject(), &bigger.gameObject(), &smaller.gameObject(), &side.gameObject(),

@@ -3,6 +3,9 @@
 
 #include "scenes/play_screen.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "game/Fish2.h"
 #include "game/OyunYoneticisi.h"
 #include "game/PanelManager.h"
@@ -18,6 +21,14 @@ namespace play {
 pl::AudioClipPtr silentClip(const std::string& name) {
     constexpr int kRate = 22050;
     return pl::AudioClip::fromSamples(name, std::vector<float>(kRate / 10), 1, kRate);
+}
+
+pl::GameObject& made(pl::GameObject* o, const char* what) {
+    if (!o) {
+        std::fprintf(stderr, "scenes: the play screen has no %s; fix the builders\n", what);
+        std::abort();
+    }
+    return *o;
 }
 
 void wirePlayScreen(PlayScreen& s) {
@@ -41,6 +52,11 @@ void wirePlayScreen(PlayScreen& s) {
 
 void buildPlayScreen(pl::Engine& engine) {
     play::PlayScreen s(engine, play::playCatalogue(engine));
+    buildPlayScreen(s);
+}
+
+void buildPlayScreen(play::PlayScreen& s) {
+    pl::Engine& engine = s.engine;
     play::buildPlayWorld(s);
     play::buildPlayCreatures(s);
     play::buildPlayUiRoot(s);

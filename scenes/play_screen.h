@@ -67,7 +67,17 @@ struct PlayScreen {
     pl::GameObject* animButtonTemplate = nullptr;
     std::vector<pl::GameObject*> panels;  // PanelManager order: game, menu, animals, fish, bonus
     pl::GameObject* animButtonPanel = nullptr;
+
+    // For the view controls, beside the controls the root object's OyunYoneticisi holds.
+    pl::GameObject* cameraBackground = nullptr;  // empty root for the camera-feed background
+    pl::GameObject* backButton = nullptr;
+    pl::GameObject* sideMenuButton = nullptr;
+    pl::GameObject* bottomMenuButton = nullptr;
 };
+
+// `o`, which a builder before this one made; a scene built without it is a mistake in the
+// builders, so the build stops naming `what`.
+pl::GameObject& made(pl::GameObject* o, const char* what);
 
 // Sounds the generator has not made yet: silent clips with the given name.
 pl::AudioClipPtr silentClip(const std::string& name);

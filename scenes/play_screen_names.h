@@ -1,7 +1,7 @@
 #pragma once
-// Names and tags of the play screen's objects that other builders look up. The play screen
-// (buildPlayScreen) makes every object below; the builders that run after it find them by name
-// with engine.findAny and wire their own components onto them.
+// Names and tags of the play screen's objects, as scenarios, bindings and other scenes see them.
+// The play screen (buildPlayScreen) makes every object below; the builders that run after it
+// get the objects they wire from its PlayScreen (scenes/play_screen.h), not by name.
 //
 // Left for the view controls (buildViewControls) to wire:
 //   "Main Camera"      tagged "MainCamera", with a Camera, looking 30 degrees down from the

@@ -154,7 +154,7 @@ void buildPlayWorld(PlayScreen& s) {
     light.intensity = 1.1f;
     sun.setEulerAngles({50, -30, 0});
 
-    e.createObject(kCameraBackground);
+    s.cameraBackground = &e.createObject(kCameraBackground);
 
     buildRootObject(s);
     buildPlane(s);

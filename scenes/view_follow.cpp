@@ -2,18 +2,20 @@
 // behind and above (CameraFollowController), switched on and off by a button in the game
 // panel's bottom pop-up panel (which the photo button hides, so photos stay clean).
 
+#include "game/OyunYoneticisi.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
-#include "scenes/play_screen_names.h"
+#include "scenes/play_screen.h"
 #include "scenes/play_widgets.h"
 #include "view/CameraFollowController.h"
 #include "view/FollowViewSwitch.h"
 
 namespace pellora::view_scene {
 
-void buildFollowView(pl::Engine& e, pl::GameObject& controls, pl::GameObject* plane) {
+pl::GameObject& buildFollowView(const play::PlayScreen& s) {
     using namespace play;
+    pl::Engine& e = s.engine;
     // Drawn after the view camera and over it, on a sky of its own.
     pl::GameObject& followObj = e.createObject("FollowCamera");
     auto& cam = followObj.addComponent<pl::Camera>();
@@ -23,16 +25,14 @@ void buildFollowView(pl::Engine& e, pl::GameObject& controls, pl::GameObject* pl
     follow.offset = {0, 5, -14};  // above and behind, in the creature's own frame
     followObj.setActive(false);
 
-    pl::GameObject* bottom = e.findAny(kAltAcilirPanel);
-    pl::Button& button =
-        bottom ? uiButton(e, "FollowButton", *bottom, at(0, 0.5f, {110, 0}, {170, 120}), "Follow",
-                          colors::kButtonAlt)
-               : uiButton(e, "FollowButton", controls, at(1, 1, {-110, -90}, {180, 120}), "Follow",
-                          colors::kButtonAlt);
+    pl::GameObject& bottom = made(s.oy->altAcilirPanelObj.get(), "bottom pop-out panel");
+    pl::Button& button = uiButton(e, "FollowButton", bottom, at(0, 0.5f, {110, 0}, {170, 120}),
+                                  "Follow", colors::kButtonAlt);
     auto& toggle = button.gameObject().addComponent<FollowViewSwitch>();
     toggle.followCamera = &followObj;
-    toggle.selectplane = plane;
+    toggle.selectplane = s.plane;
     bindClick(button, button.gameObject(), "FollowViewSwitch.Toggle");
+    return button.gameObject();
 }
 
 }  // namespace pellora::view_scene

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "content/generator/creature_factory.h"
+#include "game/OyunYoneticisi.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_target.h"
 #include "platform/ui/button.h"
-#include "scenes/play_screen_names.h"
+#include "scenes/play_screen.h"
 #include "scenes/play_widgets.h"
 #include "view/CameraCapture.h"
 #include "view/TakePhoto.h"
@@ -50,33 +51,29 @@ pl::AudioClipPtr shutterClip(pl::Engine& e) {
     return drawnShutter();
 }
 
-pl::GameObject* find(pl::Engine& e, const char* name) {
-    return e.findAny(name);
-}
-
 }  // namespace
 
-void buildPhoto(pl::Engine& e, pl::GameObject& camera, pl::GameObject& controls) {
-    pl::GameObject* photoObj = e.findAny(kTakePhotoButton);
-    if (!photoObj)
-        photoObj = &uiButton(e, kTakePhotoButton, controls, at(0.5f, 1, {0, -90}, {150, 120}),
-                             "Photo", colors::kButtonAlt)
-                        .gameObject();
+void buildPhoto(const PlayScreen& s) {
+    pl::Engine& e = s.engine;
+    const OyunYoneticisi& oy = *s.oy;
+    pl::GameObject& camera = made(s.camera, "view camera");
+    pl::GameObject* photoObj = &made(oy.takePhotoBtnObj.get(), "photo button");
     pl::GameObject& shutterObj = e.createObject("PhotoShutter");
     auto& shutter = shutterObj.addComponent<pl::AudioSource>();
     shutter.setPlayOnAwake(false);
     shutter.setClip(shutterClip(e));
 
     auto& photo = photoObj->addComponent<TakePhoto>();
-    photo.back = find(e, kGeriButton);
-    photo.slider = find(e, kHeightSlider);
+    photo.back = &made(s.backButton, "back button");
+    photo.slider = &made(oy.sliderObj.get(), "height slider");
     photo.takephotobtn = photoObj;
     photo.audiophototake = &shutterObj;
-    photo.joystick = find(e, kJoystick);
-    photo.buyutobj = find(e, kBuyutButton);
-    photo.kucultobj = find(e, kKucultButton);
-    photo.altAcilirPanel = find(e, kAltAcilirPanel);
-    photo.puanPanelObj = find(e, kCoinBar);  // the points bar the play screen shows
+    photo.joystick = &made(oy.joystickObj.get(), "joystick");
+    photo.buyutobj = &made(oy.buyutObj.get(), "enlarge button");
+    photo.kucultobj = &made(oy.kucultObj.get(), "shrink button");
+    photo.altAcilirPanel = &made(oy.altAcilirPanelObj.get(), "bottom pop-out panel");
+    // The points bar the play screen shows, which holds the point total.
+    photo.puanPanelObj = &made(s.coinText ? s.coinText->parent() : nullptr, "points bar");
 
     // The off-screen camera sees what the view camera sees, without the room behind: a cut-out
     // of the creature with alpha, at half the screen's size. It draws only when asked.

@@ -20,9 +20,9 @@ void Buyut::KucultObj() {
 }
 
 void Buyut::onFrame() {
-    const auto* input = engine().services().find<pl::Input>();
+    const auto* input = &engine().services().get<pl::Input>();
     // 1. Exactly two fingers, the first two in the platform's order.
-    if (!input || input->touchCount() != 2) return;
+    if (input->touchCount() != 2) return;
     const pl::Touch& a = input->touch(0);
     const pl::Touch& b = input->touch(1);
     const float distance = (a.position - b.position).length();

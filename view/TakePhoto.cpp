@@ -92,12 +92,8 @@ pl::Routine TakePhoto::TakeScreenshotAndShare() {
     co_await pl::end_of_frame();
 
     pl::Engine& e = engine();
-    auto* render = e.services().find<pl::RenderSystem>();
-    const auto* folders = e.services().find<pl::Folders>();
-    if (!render || !folders) {
-        log("view: no renderer or folders; the photo is not taken");
-        co_return;
-    }
+    auto* render = &e.services().get<pl::RenderSystem>();
+    const auto* folders = &e.services().get<pl::Folders>();
     // 2. The whole screen. The frame is read as the GPU keeps it; the worker threads make it
     // 24-bit RGB with its rows top down, so the main thread does nothing but the read.
     pl::Renderer& renderer = render->renderer();

@@ -52,8 +52,7 @@ void VirtualJoystick::onPointerUp(const pl::PointerEvent&) {
 }
 
 float VirtualJoystick::axis(const char* name) const {
-    const auto* input = engine().services().find<pl::Input>();
-    return input ? input->getAxis(name) / 3 : 0.0f;
+    return engine().services().get<pl::Input>().getAxis(name) / 3;
 }
 
 float VirtualJoystick::Horizontal() const {

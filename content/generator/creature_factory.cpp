@@ -337,9 +337,6 @@ pl::AudioClipPtr CreatureFactory::sound(int index, std::string_view name) {
         if (!gen::isSoundName(name))
             log_.write("generator: " + e.name + ": no recipe for the sound \"" + std::string(name) +
                        "\"; its voice is used");
-        else if (name.rfind("voice", 0) == 0 && !gen::isKnownVoice(e.sound.voice))
-            log_.write("generator: " + e.name + ": no recipe for the voice \"" + e.sound.voice +
-                       "\"; a chirp is used");
         collectPreparedSounds();
         std::vector<float> samples;
         if (auto p = prepared_.find(recipe); p != prepared_.end()) {

@@ -8,6 +8,10 @@
 #include "platform/core/log.h"
 #include "platform/device/files.h"
 
+#ifndef PELLORA_CONTENT_DIR
+#define PELLORA_CONTENT_DIR "content"
+#endif
+
 namespace pl {
 namespace {
 
@@ -40,6 +44,24 @@ std::string makeTempRoot() {
 }
 
 }  // namespace
+
+std::string contentFolderFor(const std::string& executable, const std::string& builtIn) {
+    if (!executable.empty()) {
+        const std::filesystem::path installed =
+            std::filesystem::path(executable).parent_path().parent_path() / "share" / "pellora" /
+            "content";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(installed / "creatures.json", ec))
+            return installed.lexically_normal().string();
+    }
+    return withoutTrailingSlash(builtIn);
+}
+
+std::string shippedContentFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return contentFolderFor(ec ? std::string() : exe.string(), PELLORA_CONTENT_DIR);
+}
 
 FolderEnvironment FolderEnvironment::fromProcess() {
     return {env("XDG_DATA_HOME"), env("XDG_CACHE_HOME"), env("HOME")};

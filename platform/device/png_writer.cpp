@@ -1,5 +1,6 @@
 #include "platform/device/png_writer.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/core/log.h"
@@ -18,9 +19,21 @@ PngWriter::~PngWriter() {
     if (worker_.joinable()) worker_.join();
 }
 
-void PngWriter::submit(Picture picture, std::string path, Done done, PngOptions options) {
+void dropAlphaInPlace(Picture& picture) {
+    if (!picture.valid() || picture.channels != 4) return;
+    // Front to back: every pixel moves to an earlier place or stays, never over one unread.
+    std::uint8_t* p = picture.pixels.data();
+    const std::size_t n = static_cast<std::size_t>(picture.width) * picture.height;
+    for (std::size_t i = 0; i < n; ++i)
+        std::memmove(p + i * 3, p + i * 4, 3);
+    picture.pixels.resize(n * 3);
+    picture.channels = 3;
+}
+
+void PngWriter::submit(Picture picture, std::string path, Done done, PngOptions options,
+                       bool asRgb) {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(picture), std::move(path), std::move(done), options});
+    jobs_.push_back({std::move(picture), std::move(path), std::move(done), options, asRgb});
     ++unfinished_;
     ++pending_;
     if (!worker_.joinable()) {  // started on first use
@@ -68,6 +81,7 @@ void PngWriter::write(Job& job, Result& result) {
         return;
     }
     try {
+        if (job.asRgb) dropAlphaInPlace(job.picture);
         const std::vector<std::uint8_t> png = encodePng(job.picture, job.options);
         job.picture = {};  // the pixels are no longer needed while the file is written
         if (png.empty()) {

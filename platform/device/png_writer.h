@@ -19,6 +19,10 @@ namespace pl {
 
 class Log;
 
+// Turns an RGBA picture into RGB in its own memory (the alpha dropped); other pictures are
+// left as they are.
+void dropAlphaInPlace(Picture& picture);
+
 class PngWriter {
   public:
     // ok is false when the picture was not valid or the file could not be written; error says
@@ -32,7 +36,9 @@ class PngWriter {
     PngWriter& operator=(const PngWriter&) = delete;
 
     // Queues `picture` for encoding into `path`. `done` (may be empty) runs in a later poll().
-    void submit(Picture picture, std::string path, Done done, PngOptions options = {});
+    // With `asRgb`, an RGBA picture is written as 24-bit RGB, its alpha dropped by the worker.
+    void submit(Picture picture, std::string path, Done done, PngOptions options = {},
+                bool asRgb = false);
     // Runs the callbacks of finished jobs on the calling thread; returns how many ran.
     int poll();
     // Jobs submitted whose callback has not run yet.
@@ -47,6 +53,7 @@ class PngWriter {
         std::string path;
         Done done;
         PngOptions options;
+        bool asRgb = false;
     };
     struct Result {
         Done done;

@@ -1,6 +1,7 @@
 #pragma once
 // The event lists of buttons and sliders: bindings set in scenes (an operation called by name on
-// a target object, with at most one argument) and callbacks added by code. Bindings are copied
+// a target object, with at most one argument) and callbacks added by code (a Signal; a
+// component's callback is made with pl::whileAlive). Bindings are copied
 // with templates and re-pointed into the copy; code callbacks belong to the instance they were
 // added to and are not copied.
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/signal.h"
 #include "platform/core/value.h"
 
 namespace pl {
@@ -48,7 +50,7 @@ class UiEvent {
     }
 
     // Adds a code callback, called after the bindings in the order added.
-    void addListener(std::function<void(Args...)> fn) { listeners_.push_back(std::move(fn)); }
+    void addListener(std::function<void(Args...)> fn) { listeners_.add(std::move(fn)); }
     void removeAllListeners() { listeners_.clear(); }
     std::size_t listenerCount() const { return listeners_.size(); }
 
@@ -60,8 +62,7 @@ class UiEvent {
         if constexpr (sizeof...(Args) == 1) value = Value(args...);
         for (const Binding& b : bindingsNow)
             invokeBinding(engine, owner, b, value);
-        for (const auto& fn : listenersNow)
-            if (fn) fn(args...);
+        listenersNow.fire(args...);
     }
 
     void remapRefs(const RefRemap& remap) {
@@ -70,7 +71,7 @@ class UiEvent {
     }
 
   private:
-    std::vector<std::function<void(Args...)>> listeners_;
+    Signal<void(Args...)> listeners_;
 };
 
 }  // namespace pl

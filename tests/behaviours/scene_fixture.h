@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/recording_backend.h"
 #include "platform/core/engine.h"
+#include "platform/core/settings.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/tween/tweens.h"
@@ -54,6 +55,7 @@ struct SceneWorld : ::testing::Test {
         logs = std::make_unique<pl::LogCapture>(engine->log());
         engine->services().add<pl::Prefs>(
             pl::SqlitePrefs::open((dir / "prefs.sqlite").string(), storeLog));
+        engine->services().add(std::make_unique<pl::Settings>());
         input = &engine->addSystemService(std::make_unique<pl::Input>(engine->log()));
         engine->addSystemService(std::make_unique<pl::UiEvents>());
         engine->addSystemService(std::make_unique<pl::Tweens>(*engine));

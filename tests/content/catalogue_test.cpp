@@ -252,6 +252,34 @@ TEST_F(CatalogueTest, FieldProblemsAreLoggedAndGetFallbacks) {
         EXPECT_TRUE(capture.contains(part)) << part;
 }
 
+TEST_F(CatalogueTest, AVoiceKindWithoutARecipeIsLoggedAtLoadAndBecomesTheFallback) {
+    const struct {
+        const char* sound;
+        const char* voice;
+        const char* logged;  // empty: nothing
+    } cases[] = {
+        {", \"sound\": {\"voice\": \"bark\"}", "bark", ""},
+        {", \"sound\": {\"voice\": \"croak\", \"pitch\": 2}", "croak", ""},
+        {", \"sound\": {\"voice\": \"sneeze\"}", "chirp",
+         "\"sound.voice\" \"sneeze\" is no voice kind"},
+        {", \"sound\": {\"voice\": \"Bark\"}", "chirp", "\"Bark\" is no voice kind"},
+        {", \"sound\": {\"pitch\": 2}", "chirp", ""},
+        {"", "chirp", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sound);
+        capture.clear();
+        const CreatureCatalogue cat =
+            parseCatalogue("{\"creatures\": [" + entry(0, "fish", c.sound) + "]}", log, "v.json");
+        ASSERT_EQ(cat.size(), 1);
+        EXPECT_EQ(cat.creatures[0].sound.voice, c.voice);
+        if (*c.logged)
+            EXPECT_TRUE(capture.contains(c.logged));
+        else
+            EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+    }
+}
+
 TEST_F(CatalogueTest, MissingFileAndFolderGiveNoCreatures) {
     EXPECT_TRUE(loadCatalogue("/nonexistent/creatures.json", log).empty());
     EXPECT_TRUE(capture.contains("cannot read the creature catalogue /nonexistent/"));

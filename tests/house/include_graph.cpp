@@ -40,23 +40,45 @@ std::string quotedInclude(std::string_view line) {
 
 }  // namespace
 
-FolderGraph readIncludes(const std::filesystem::path& root, const std::vector<std::string>& tops) {
-    FolderGraph graph;
+// Calls `visit(file, include)` for every quoted include of the .h and .cpp files below the tops.
+template <class F>
+void forEachInclude(const std::filesystem::path& root, const std::vector<std::string>& tops,
+                    F visit) {
     for (const std::string& top : tops) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / top)) {
             const auto ext = entry.path().extension();
             if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-            const std::string from =
-                folderOf(std::filesystem::relative(entry.path(), root).generic_string());
-            graph[from];
+            const std::string file = std::filesystem::relative(entry.path(), root).generic_string();
             std::ifstream in(entry.path());
-            for (std::string line; std::getline(in, line);) {
-                const std::string to = folderOf(quotedInclude(line));
-                if (!to.empty() && to != from) graph[from].insert(to);
-            }
+            visit(file, std::string());
+            for (std::string line; std::getline(in, line);)
+                if (std::string name = quotedInclude(line); !name.empty()) visit(file, name);
         }
     }
+}
+
+FolderGraph readIncludes(const std::filesystem::path& root, const std::vector<std::string>& tops) {
+    FolderGraph graph;
+    forEachInclude(root, tops, [&](const std::string& file, const std::string& include) {
+        const std::string from = folderOf(file);
+        std::set<std::string>& edges = graph[from];
+        const std::string to = folderOf(include);
+        if (!to.empty() && to != from) edges.insert(to);
+    });
     return graph;
+}
+
+std::vector<std::string> foreignInternalIncludes(const std::filesystem::path& root,
+                                                 const std::vector<std::string>& tops) {
+    std::vector<std::string> out;
+    forEachInclude(root, tops, [&](const std::string& file, const std::string& include) {
+        if (include.find("/internal/") == std::string::npos) return;
+        const std::string service = folderOf(include);
+        const std::string from = folderOf(file);
+        if (from != service && !from.starts_with(service + "/"))
+            out.push_back(file + " includes " + include);
+    });
+    return out;
 }
 
 std::vector<std::string> findCycle(const FolderGraph& graph) {

@@ -20,6 +20,11 @@ using FolderGraph = std::map<std::string, std::set<std::string>>;
 // Reads every .h and .cpp below root/<top> for each top folder.
 FolderGraph readIncludes(const std::filesystem::path& root, const std::vector<std::string>& tops);
 
+// "FILE includes HEADER" for every include of another service's internals (a path with an
+// "internal" folder whose service is neither the including file's folder nor a parent of it).
+std::vector<std::string> foreignInternalIncludes(const std::filesystem::path& root,
+                                                 const std::vector<std::string>& tops);
+
 // The folders on one cycle ("app", "ads", "app"), or empty when the arrows run one way.
 std::vector<std::string> findCycle(const FolderGraph& graph);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/house/include_graph.h"
@@ -17,6 +18,9 @@ std::string joined(const std::vector<std::string>& names) {
         out += (out.empty() ? "" : " -> ") + n;
     return out;
 }
+
+const std::vector<std::string> kAppFolders = {"platform", "content",    "game",   "view",  "app",
+                                              "ads",      "behaviours", "scenes", "player"};
 
 // A small tree of files in a temporary folder.
 class Tree {
@@ -83,6 +87,47 @@ TEST(Layers, IncludesAreReadFromTheFiles) {
     EXPECT_EQ(graph.at("ads"), std::set<std::string>{"app"});
     EXPECT_EQ(graph.at("app"), std::set<std::string>{"ads"});
     EXPECT_EQ(joined(findCycle(graph)), "ads -> app -> ads");
+}
+
+TEST(Layers, OnlyAServiceAndItsOwnFoldersIncludeItsInternals) {
+    Tree tree;
+    tree.write("platform/prefs/prefs.cpp", "#include \"platform/prefs/internal/store.h\"\n");
+    tree.write("platform/render/gl/gl.cpp", "#include \"platform/render/internal/font.h\"\n");
+    tree.write("game/Points.cpp", "#include \"platform/prefs/internal/store.h\"\n");
+    EXPECT_EQ(joined(foreignInternalIncludes(tree.root(), {"platform", "game"})),
+              "game/Points.cpp includes platform/prefs/internal/store.h");
+    EXPECT_EQ(joined(foreignInternalIncludes(PELLORA_SOURCE_DIR, kAppFolders)), "");
+}
+
+// The services in the order of platform/README.md's table ("platform/core", ...).
+std::vector<std::string> servicesInReadmeOrder() {
+    std::ifstream in(std::string(PELLORA_SOURCE_DIR) + "/platform/README.md");
+    std::vector<std::string> order;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("| ") || line.starts_with("| service")) continue;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        order.push_back("platform/" + name);
+    }
+    return order;
+}
+
+TEST(Layers, EveryServiceIsInThePlatformReadmeAndIncludesOnlyThoseAboveIt) {
+    const std::vector<std::string> order = servicesInReadmeOrder();
+    ASSERT_GT(order.size(), 10u);
+    const FolderGraph graph = readIncludes(PELLORA_SOURCE_DIR, {"platform"});
+    std::vector<std::string> problems;
+    auto rank = [&](const std::string& service) {
+        return std::find(order.begin(), order.end(), service) - order.begin();
+    };
+    for (const auto& [service, includes] : graph) {
+        if (service == "platform") continue;  // the folder's own CMakeLists and README
+        if (rank(service) == static_cast<long>(order.size()))
+            problems.push_back(service + " has no row in platform/README.md");
+        for (const std::string& other : includes)
+            if (rank(other) >= rank(service))
+                problems.push_back(service + " includes " + other + ", listed below it");
+    }
+    EXPECT_EQ(joined(problems), "");
 }
 
 TEST(Layers, TheAppsFoldersIncludeEachOtherOneWay) {

@@ -13,6 +13,7 @@
 #include "behaviours/ShowBindings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
+#include "scenes/play_screen.h"
 #include "tests/proof/app_harness.h"
 
 using namespace pellora;
@@ -176,4 +177,11 @@ TEST(SceneBindings, EveryCallOfAStoredScenarioNamesAnOperationOfItsComponent) {
     }
     EXPECT_GT(calls, 0) << "the scenarios call scene components by name";
     EXPECT_EQ(lines(problems), "");
+}
+
+TEST(SceneBindingsDeathTest, AnObjectTheViewControlsNeedStopsTheBuildWhenMissing) {
+    pl::Engine engine;
+    pl::GameObject& camera = engine.createObject("camera");
+    EXPECT_EQ(&play::made(&camera, "view camera"), &camera);
+    EXPECT_DEATH(play::made(nullptr, "view camera"), "the play screen has no view camera");
 }

@@ -8,6 +8,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "tests/content/generator/generator_fixture.h"
 
 using namespace pellora;
@@ -177,6 +178,7 @@ TEST_F(Motion, PlantedFeetKeepPaceWithTheRoamingStep) {
 TEST_F(Motion, TheRoamingSpeedIsHowFastFish2MovesTheCreature) {
     pl::Engine engine;
     engine.log().setStderr(false);
+    engine.addSystemService(std::make_unique<pl::Input>(engine.log()));
     pl::GameObject& plane = engine.createObject("Plane");
     pl::GameObject& kup = engine.createObject("kup");
     pl::GameObject& dog = factory.build(engine, 48, &plane);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/generator/creature_sounds.h"
+#include "content/voice_kinds.h"
 #include "platform/audio/audio_clip.h"
 #include "tests/content/generator/generator_fixture.h"
 
@@ -123,6 +124,22 @@ TEST_F(Sounds, DifferentVoicesSoundDifferent) {
                                              crossingsPerSecond(voices[b].second)) < 15;
             EXPECT_FALSE(sameLength && samePitch) << voices[a].first << " and " << voices[b].first;
         }
+}
+
+TEST_F(Sounds, EveryVoiceKindHasAnAudibleCallAndADifferentSecondOne) {
+    for (std::string_view kind : kVoiceKinds) {
+        SCOPED_TRACE(kind);
+        CreatureEntry e = *factory.entry(48);
+        e.sound.voice = kind;
+        const std::vector<float> first = gen::synthCreatureSound(e, "voice", 2);
+        const std::vector<float> second = gen::synthCreatureSound(e, "voice2", 2);
+        float peak = 0;
+        for (float s : first)
+            peak = std::max(peak, std::fabs(s));
+        EXPECT_GT(peak, 0.1f);
+        EXPECT_GT(first.size(), static_cast<std::size_t>(gen::kSampleRate / 20));
+        EXPECT_NE(first, second);
+    }
 }
 
 TEST_F(Sounds, TheSameSeedGivesTheSameSounds) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/log.h"
 #include "platform/device/folders.h"
@@ -88,6 +89,28 @@ TEST(FolderEnvironment, ReadsTheProcessEnvironment) {
     }
     test::ScopedEnv data("XDG_DATA_HOME", nullptr);
     EXPECT_EQ(FolderEnvironment::fromProcess().dataHome, "");
+}
+
+TEST_F(ResolveFolders, ContentIsBesideAnInstalledProgramElseTheBuiltInFolder) {
+    fs::create_directories(dir / "prefix/bin");
+    fs::create_directories(dir / "prefix/share/pellora/content");
+    fs::create_directories(dir / "empty/bin");
+    fs::create_directories(dir / "empty/share/pellora/content");  // no catalogue in it
+    std::ofstream(dir / "prefix/share/pellora/content/creatures.json") << "{}";
+    const std::string builtIn = dir / "source/content";
+    const struct {
+        std::string executable;
+        std::string content;
+    } cases[] = {
+        {dir / "prefix/bin/pellora", dir / "prefix/share/pellora/content"},
+        {dir / "empty/bin/pellora", builtIn},
+        {dir / "build/player/pellora", builtIn},
+        {"", builtIn},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(contentFolderFor(c.executable, builtIn + "/"), c.content) << c.executable;
+    // This test program is not installed: the shipped content is the source tree's.
+    EXPECT_TRUE(fs::is_regular_file(shippedContentFolder() + "/creatures.json"));
 }
 
 }  // namespace

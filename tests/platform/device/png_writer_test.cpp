@@ -81,6 +81,33 @@ TEST_F(PngWriterTest, WritesTheFileAndReportsOnlyInsidePoll) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"shared img.png"});
 }
 
+TEST_F(PngWriterTest, AScreenReadBackIsWrittenAsRgbTopDownInOneJob) {
+    PngWriter writer(log);
+    const std::string path = dir / "screen.png";
+    PngOptions bottomUp;
+    bottomUp.flipRows = true;
+    writer.submit(gradient(40, 30, 4), path, nullptr, bottomUp, true);
+    ASSERT_TRUE(writer.waitUntilIdle(10s));
+    EXPECT_EQ(writer.poll(), 1);
+    std::vector<std::uint8_t> file;
+    ASSERT_TRUE(readFile(path, file));
+    ASSERT_GT(file.size(), 26u);
+    EXPECT_EQ(file[25], 2) << "colour type: RGB, the alpha dropped";
+    const Picture decoded = decodePicture(file);
+    ASSERT_TRUE(decoded.valid());
+    ASSERT_EQ(decoded.width, 40);
+    ASSERT_EQ(decoded.height, 30);
+    for (int y : {0, 29})
+        for (int x : {0, 7, 39}) {
+            const std::uint8_t* px = &decoded.pixels[(static_cast<std::size_t>(y) * 40 + x) * 4];
+            const int row = 29 - y;  // the file's first row is the read-back's last
+            EXPECT_EQ(px[0], x);
+            EXPECT_EQ(px[1], row);
+            EXPECT_EQ(px[2], x ^ row);
+            EXPECT_EQ(px[3], 255) << "opaque, whatever the read-back's alpha was";
+        }
+}
+
 TEST_F(PngWriterTest, FailuresComeBackAsErrors) {
     PngWriter writer(log);
     std::vector<std::string> errors;
