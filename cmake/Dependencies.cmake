@@ -42,8 +42,14 @@ function(pellora_library name)
 endfunction()
 
 # pellora_test(NAME SOURCES... DEPS ...): a GoogleTest program registered with CTest.
-include(GoogleTest)
+if(NOT EMSCRIPTEN)
+  include(GoogleTest)
+endif()
 function(pellora_test name)
+  if(EMSCRIPTEN)
+    pellora_web_test(${name} ${ARGN})
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   # A test whose sources are still being written is left out, not a broken configure.
   foreach(src ${ARG_SOURCES})

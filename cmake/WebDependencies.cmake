@@ -52,9 +52,56 @@ set(PELLORA_DESKTOP_ONLY
 # stb's implementations (Debian's libstb is a shared library of the desktop's).
 file(WRITE ${CMAKE_BINARY_DIR}/stb_impl.c.in
      "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
-     "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
+     "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n"
+     "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
 configure_file(${CMAKE_BINARY_DIR}/stb_impl.c.in ${CMAKE_BINARY_DIR}/stb_impl.c COPYONLY)
 add_library(pellora_web_stb STATIC ${CMAKE_BINARY_DIR}/stb_impl.c)
 target_include_directories(pellora_web_stb SYSTEM PRIVATE ${web_headers}/stb)
 target_compile_options(pellora_web_stb PRIVATE -w)
 target_link_libraries(PkgConfig::STB INTERFACE pellora_web_stb)
+
+# The unit tests as wasm programs under Node (scripts/web unit): GoogleTest from Debian's
+# sources, the machine's files through Node (fonts, temp folders), one CTest entry a program.
+# Only the programs that need no sockets, EGL, SDL, libpng or a webcam (V4L2) are built.
+set(PELLORA_WEB_TESTS
+    animation_tests animation_steady_state_tests core_tests math_tests pl_json_tests input_tests
+    pl_tween_tests ui_tests prefs_tests pl_physics_tests pl_render_tests sdk_tests content_tests
+    behaviours_tests)
+# Cases that need a second thread, which the browser build does not start.
+set(web_skip_prefs_tests SqlitePrefsTest.AWriteWaitsForAnotherConnectionsLock)
+if(PELLORA_BUILD_TESTS)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(lib gtest gmock gtest_main)
+    if(NOT TARGET GTest::${lib})
+      add_library(GTest::${lib} ALIAS ${lib})
+    endif()
+  endforeach()
+  add_custom_target(pellora_web_unit)
+endif()
+
+function(pellora_web_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+  # The others stay targets that nothing builds, for the lines that set their properties.
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PELLORA_ROOT})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT name IN_LIST PELLORA_WEB_TESTS)
+    return()
+  endif()
+  target_link_options(${name} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+                      -sEXIT_RUNTIME=1 -sTOTAL_STACK=4MB)
+  add_dependencies(pellora_web_unit ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set(filter)
+  if(DEFINED web_skip_${name})
+    list(JOIN web_skip_${name} ":" skipped)
+    set(filter --gtest_filter=-${skipped})
+  endif()
+  add_test(NAME ${name} COMMAND node --no-experimental-fetch $<TARGET_FILE:${name}> ${filter}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS wasm TIMEOUT ${ARG_TIMEOUT})
+endfunction()

@@ -10,13 +10,13 @@ add_custom_command(
   COMMENT "Subsetting the fonts to the letters the app uses")
 add_custom_target(pellora_web_fonts DEPENDS ${web_fonts}/DejaVuSans.ttf)
 
-add_executable(pellora_web web_player.cpp)
-set_target_properties(pellora_web PROPERTIES OUTPUT_NAME pellora SUFFIX .js)
-add_dependencies(pellora_web pellora_web_fonts)
-target_link_libraries(pellora_web PRIVATE pellora_player)
+add_executable(pellora web_player.cpp)
+set_target_properties(pellora PROPERTIES SUFFIX .js)
+add_dependencies(pellora pellora_web_fonts)
+target_link_libraries(pellora PRIVATE pellora_player)
 set(content ${PELLORA_ROOT}/content)
-target_link_options(pellora_web PRIVATE
-  -Oz --profiling-funcs -sENVIRONMENT=web -sMODULARIZE=0 -sINVOKE_RUN=1 -sEXIT_RUNTIME=0
+target_link_options(pellora PRIVATE
+  -Oz -sENVIRONMENT=web -sMODULARIZE=0 -sINVOKE_RUN=1 -sEXIT_RUNTIME=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lidbfs.js -sFS_DEBUG=1
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString
@@ -25,4 +25,4 @@ target_link_options(pellora_web PRIVATE
   "SHELL:--preload-file ${content}/creatures.json@${content}/creatures.json"
   "SHELL:--preload-file ${content}/ads@${content}/ads"
   "SHELL:--exclude-file *.cpp")
-set_property(TARGET pellora_web APPEND PROPERTY LINK_DEPENDS ${content}/creatures.json)
+set_property(TARGET pellora APPEND PROPERTY LINK_DEPENDS ${content}/creatures.json)

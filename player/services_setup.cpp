@@ -126,7 +126,7 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
 
     // The simulated ad networks; in headless runs a shown ad closes by itself.
     const pl::AdNetworkBehaviour adBehaviour =
-        pl::AdNetworkBehaviour::fromSettings(settings, setup.headless);
+        pl::AdNetworkBehaviour::fromSettings(settings, setup.headless || setup.scripted);
     engine.addSystemService(std::make_unique<pl::MobileAds>(engine, adBehaviour));
     engine.addSystemService(std::make_unique<pl::Chartboost>(engine, adBehaviour));
 

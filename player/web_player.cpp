@@ -103,13 +103,16 @@ int main(int argc, char** argv) {
 
     ServiceSetup setup;
     setup.headless = false;
+    setup.scripted = scripted;
     setup.dataDir = options.dataDir;
     setup.renderer = [run]() -> pl::Renderer* {
         return run->host && run->host->glRenderer() ? run->host->glRenderer() : nullptr;
     };
     PlayerServices services = installServices(engine, settings, setup);
 
-    run->host = std::make_unique<pl::WebHost>(engine);
+    pl::WebHostOptions hostOptions;
+    if (scripted) hostOptions.fixedFrameDuration = 1.0f / options.fps;
+    run->host = std::make_unique<pl::WebHost>(engine, hostOptions);
     run->host->setOverlaySource(pl::fillUiOverlay);
     if (!run->host->open()) {
         pelloraShowNoWebGl();

@@ -303,7 +303,9 @@ void WebHost::frame() {
         return;
     }
     const double start = emscripten_get_now();
-    const float dt = static_cast<float>(std::clamp((start - lastFrame_) / 1000.0, 0.0, 0.1));
+    const float dt = options_.fixedFrameDuration > 0
+                         ? options_.fixedFrameDuration
+                         : static_cast<float>(std::clamp((start - lastFrame_) / 1000.0, 0.0, 0.1));
     lastFrame_ = start;
     if (lost_) return;  // nothing can be drawn; the app waits as if paused
     engine_.frame(dt);

@@ -24,6 +24,9 @@ class RenderSystem;
 struct WebHostOptions {
     const char* canvas = "#canvas";
     int msaaSamples = 0;  // the software rasterisers of phones and CI pay dearly for MSAA
+    // Seconds of every frame, as the desktop's headless runs (scripted runs, so that a script's
+    // waits see the same frames as there); 0: the measured time between animation frames.
+    float fixedFrameDuration = 0;
 };
 
 // What the page reads through pelloraStats().
