@@ -40,7 +40,8 @@ set(BULLET_LIBRARIES ${PELLORA_WEB_DEPS}/lib/libBulletDynamics.a
 include_directories(SYSTEM ${web_headers})
 
 # Emscripten's compile options: exceptions on, size over speed, libc++ gaps filled.
-add_compile_options(-fexceptions)
+# The coroutine types come from std::experimental until libc++ has <coroutine>.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-include)
 add_link_options(-fexceptions)
 

@@ -27,14 +27,23 @@ namespace {
 
 // Tells the page how the run ended (globalThis.pelloraExit) and shows the friendly page when
 // WebGL 2 is missing.
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, pelloraReportExit, (int status), {
     globalThis.pelloraExit = {status : status};
     if (globalThis.pelloraOnExit) globalThis.pelloraOnExit(status);
 });
+// clang-format on
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, pelloraShowNoWebGl, (), {
     if (globalThis.pelloraNoWebGl) globalThis.pelloraNoWebGl();
 });
+// clang-format on
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, pelloraConsoleLog, (const char* line), { console.log(UTF8ToString(line)); });
+// clang-format on
 
 // Everything a run holds; lives from main() until the browser closes the page.
 struct WebRun {
@@ -99,7 +108,8 @@ int main(int argc, char** argv) {
     pl::Engine& engine = *run->engine;
     // The page's console gets every line, as the desktop's standard error does.
     engine.log().setStderr(false);
-    engine.log().addSink([](std::string_view line) { pelloraConsoleLog(std::string(line).c_str()); });
+    engine.log().addSink(
+        [](std::string_view line) { pelloraConsoleLog(std::string(line).c_str()); });
 
     ServiceSetup setup;
     setup.headless = false;

@@ -8,6 +8,8 @@ namespace {
 
 // Makes the context and the node; returns the output rate, 0 without Web Audio. The node asks
 // pellora_audio_fill for each block; the context resumes on the page's first gesture.
+// The body is JavaScript.
+// clang-format off
 EM_JS(int, webAudioOpen, (void* backend, int blockFrames), {
     const AudioContextClass = globalThis.AudioContext || globalThis.webkitAudioContext;
     if (!AudioContextClass) return 0;
@@ -36,7 +38,10 @@ EM_JS(int, webAudioOpen, (void* backend, int blockFrames), {
     Module.pelloraAudio = {ctx : ctx, node : node, left : left, right : right, backend : backend};
     return ctx.sampleRate | 0;
 });
+// clang-format on
 
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, webAudioClose, (void* backend), {
     const a = Module.pelloraAudio;
     if (!a || a.backend !== backend) return;
@@ -47,6 +52,7 @@ EM_JS(void, webAudioClose, (void* backend), {
     _free(a.right);
     Module.pelloraAudio = null;
 });
+// clang-format on
 
 constexpr int kBlockFrames = 2048;  // about 43 ms at 48 kHz: what a busy main thread can keep up
 

@@ -54,8 +54,8 @@ std::from_chars_result parse(const char* first, const char* last, T& value) {
     char* stop = nullptr;
     const double d = std::strtod(text.c_str(), &stop);
     const bool overflowDouble = errno == ERANGE && std::isinf(d);
-    const bool overflowFloat = sizeof(T) < sizeof(double) && std::isfinite(d) &&
-                               std::fabs(d) > 3.4028234663852886e38;
+    const bool overflowFloat =
+        sizeof(T) < sizeof(double) && std::isfinite(d) && std::fabs(d) > 3.4028234663852886e38;
     if (overflowDouble || overflowFloat) return {end, std::errc::result_out_of_range};
     value = static_cast<T>(d);
     return {first + (stop - text.c_str()), std::errc()};

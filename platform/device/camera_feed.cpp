@@ -159,7 +159,7 @@ std::unique_ptr<CameraSource> CameraFeedService::makeSource() const {
         }
         case Kind::Webcam:
 #ifdef __EMSCRIPTEN__
-            return makeBrowserCameraSource(log_);
+            return makeBrowserCameraSource();
 #endif
             return std::make_unique<FallbackCameraSource>(makeV4l2Source(config_.device, log_),
                                                           makeRoomSource(), log_);
@@ -168,7 +168,7 @@ std::unique_ptr<CameraSource> CameraFeedService::makeSource() const {
     }
 #ifdef __EMSCRIPTEN__
     // The browser's camera, which falls back to the drawn room by itself when denied or absent.
-    return makeBrowserCameraSource(log_);
+    return makeBrowserCameraSource();
 #else
     // Auto: a webcam only where a video device exists, so machines without one stay quiet.
     std::unique_ptr<CameraSource> webcam;

@@ -10,6 +10,8 @@ namespace {
 
 // Starts the camera for source `id`; the page keeps its video element in Module.pelloraCameras.
 // State: 0 waiting, 1 playing, 2 failed (denied, absent, no getUserMedia).
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, webCameraStart, (void* id, int width, int height), {
     const cams = Module.pelloraCameras || (Module.pelloraCameras = new Map());
     const cam = {state : 0, video : null, stream : null, width : 0, height : 0, lastTime : -1};
@@ -35,7 +37,7 @@ EM_JS(void, webCameraStart, (void* id, int width, int height), {
             const v = document.createElement('video');
             v.muted = true;
             v.playsInline = true;
-            v.setAttribute('playsinline', '');
+            v.setAttribute("playsinline", "");
             v.srcObject = stream;
             cam.video = v;
             cam.stream = stream;
@@ -54,7 +56,10 @@ EM_JS(void, webCameraStart, (void* id, int width, int height), {
                            : 'the camera cannot start (' + e + ')');
         });
 });
+// clang-format on
 
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, webCameraStop, (void* id), {
     const cams = Module.pelloraCameras;
     const cam = cams && cams.get(id);
@@ -62,8 +67,11 @@ EM_JS(void, webCameraStop, (void* id), {
     if (cam.stream) cam.stream.getTracks().forEach(function(t) { t.stop(); });
     cams.delete(id);
 });
+// clang-format on
 
 // 0 waiting, 1 a new video frame (its size in *width, *height), 2 failed, 3 no new frame.
+// The body is JavaScript.
+// clang-format off
 EM_JS(int, webCameraPoll, (void* id, int* width, int* height), {
     const cam = Module.pelloraCameras && Module.pelloraCameras.get(id);
     if (!cam) return 2;
@@ -76,9 +84,12 @@ EM_JS(int, webCameraPoll, (void* id, int* width, int* height), {
     HEAP32[height >> 2] = v.videoHeight;
     return 1;
 });
+// clang-format on
 
 // Uploads the video's current picture into the bound texture `texture`, straight from the
 // element (GL.textures maps our texture names to the page's WebGL objects).
+// The body is JavaScript.
+// clang-format off
 EM_JS(int, webCameraUpload, (void* id, unsigned texture), {
     const cam = Module.pelloraCameras && Module.pelloraCameras.get(id);
     if (!cam || cam.state !== 1 || !GL.currentContext) return 0;
@@ -88,10 +99,11 @@ EM_JS(int, webCameraUpload, (void* id, unsigned texture), {
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, cam.video);
     return 1;
 });
+// clang-format on
 
 class BrowserCameraSource final : public pl::CameraSource {
   public:
-    explicit BrowserCameraSource(pl::Log& log) : log_(log), room_("room", pl::drawRoomPicture) {}
+    BrowserCameraSource() : room_("room", pl::drawRoomPicture) {}
     ~BrowserCameraSource() override { stop(); }
 
     bool start(int width, int height) override {
@@ -132,7 +144,6 @@ class BrowserCameraSource final : public pl::CameraSource {
     std::string describe() const override { return failed_ ? "room" : "browser camera"; }
 
   private:
-    pl::Log& log_;
     pl::StillCameraSource room_;
     int width_ = 0, height_ = 0;
     bool started_ = false;
@@ -143,8 +154,8 @@ class BrowserCameraSource final : public pl::CameraSource {
 
 namespace pl {
 
-std::unique_ptr<CameraSource> makeBrowserCameraSource(Log& log) {
-    return std::make_unique<BrowserCameraSource>(log);
+std::unique_ptr<CameraSource> makeBrowserCameraSource() {
+    return std::make_unique<BrowserCameraSource>();
 }
 
 }  // namespace pl

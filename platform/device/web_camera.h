@@ -10,6 +10,6 @@
 
 namespace pl {
 
-std::unique_ptr<CameraSource> makeBrowserCameraSource(Log& log);
+std::unique_ptr<CameraSource> makeBrowserCameraSource();
 
 }  // namespace pl

@@ -10,6 +10,8 @@ namespace {
 
 // Listens for the sensor. Module.pelloraOrientation.state: 0 nothing heard yet, 1 angles, 2 no
 // sensor (an event without angles), 3 denied.
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, webOrientationListen, (), {
     if (Module.pelloraOrientation) return;
     const o = {state : 0, alpha : 0, beta : 0, gamma : 0};
@@ -50,8 +52,11 @@ EM_JS(void, webOrientationListen, (), {
     }
     listen();
 });
+// clang-format on
 
 // The state, and with 1 the angles and the screen's orientation angle in out[0..3].
+// The body is JavaScript.
+// clang-format off
 EM_JS(int, webOrientationRead, (float* out), {
     const o = Module.pelloraOrientation;
     if (!o) return 2;
@@ -64,6 +69,7 @@ EM_JS(int, webOrientationRead, (float* out), {
     HEAPF32[(out >> 2) + 3] = angle;
     return 1;
 });
+// clang-format on
 
 class BrowserGyro final : public pl::GyroSource {
   public:
@@ -88,7 +94,9 @@ class BrowserGyro final : public pl::GyroSource {
         hand_.update(dt);
     }
     pl::Quat attitude() const override { return live_ ? attitude_ : hand_.attitude(); }
-    std::string describe() const override { return live_ ? "device orientation" : hand_.describe(); }
+    std::string describe() const override {
+        return live_ ? "device orientation" : hand_.describe();
+    }
     void feedDrag(float dx, float dy) override { hand_.feedDrag(dx, dy); }
     void feedTurn(float yaw, float pitch) override { hand_.feedTurn(yaw, pitch); }
     void feedKey(std::string_view name, bool down) override { hand_.feedKey(name, down); }

@@ -8,6 +8,8 @@ namespace {
 
 // window.open with "noopener" returns null even when the tab opened, so only a thrown error
 // (a blocked pop-up throws in some browsers) counts as a failure.
+// The body is JavaScript.
+// clang-format off
 EM_JS(int, webOpenLink, (const char* url), {
     try {
         window.open(UTF8ToString(url), '_blank', 'noopener');
@@ -16,6 +18,7 @@ EM_JS(int, webOpenLink, (const char* url), {
         return 0;
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -44,7 +44,8 @@ std::string schemeOf(const std::string& url) {
     const std::size_t colon = url.find(':');
     if (colon == std::string::npos) return {};
     std::string s = url.substr(0, colon);
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool word = !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
     });

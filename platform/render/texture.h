@@ -13,7 +13,7 @@
 namespace pl {
 
 class Texture {
-public:
+  public:
     Texture() = default;
     Texture(int width, int height, int channels = 4);
     explicit Texture(Picture picture) : picture_(std::move(picture)) {}
@@ -50,7 +50,7 @@ public:
     }
     const ExternalUpload& external() const { return external_; }
 
-private:
+  private:
     Picture picture_;
     ExternalUpload external_;
     std::uint64_t version_ = 1;

@@ -11,6 +11,8 @@
 namespace {
 
 // Shares or downloads the file's bytes; answers through pellora_share_answered.
+// The body is JavaScript.
+// clang-format off
 EM_JS(void, webShareFile, (void* sheet, const char* name, const unsigned char* bytes, int size,
                             const char* subject, const char* text), {
     const fileName = UTF8ToString(name);
@@ -44,6 +46,7 @@ EM_JS(void, webShareFile, (void* sheet, const char* name, const unsigned char* b
     console.log('share: this browser cannot share files; ' + fileName + ' was downloaded');
     answer(1, 2);
 });
+// clang-format on
 
 }  // namespace
 
@@ -87,7 +90,7 @@ void WebShareSheet::present(ShareContent content, ShareCallback done) {
 
 void WebShareSheet::answered(int result, const char* app) {
     answered_ = true;
-    result_ = result == 1 ? ShareResult::Shared
+    result_ = result == 1   ? ShareResult::Shared
               : result == 2 ? ShareResult::NotShared
                             : ShareResult::Unknown;
     app_ = app ? app : "";

@@ -17,7 +17,8 @@ GLuint compile(const GlFunctions& gl, Log& log, std::string_view label, GLenum s
     std::string es = source;
     const std::string desktop = "#version 330 core\n";
     if (es.rfind(desktop, 0) == 0)
-        es.replace(0, desktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\n");
+        es.replace(0, desktop.size(),
+                   "#version 300 es\nprecision highp float;\nprecision highp int;\n");
     const char* text = es.c_str();
     gl.ShaderSource(s, 1, &text, nullptr);
 #else
