@@ -40,7 +40,12 @@
 
   const args = ['--data-dir', '/persist'];
   const scenario = params.get('scenario');
-  if (scenario) args.push('--script', '/run/scenario.txt');
+  // Kept under its own name, which the runner's messages show.
+  const scenarioPath = scenario ?
+      '/run/' + (scenario.split(/[?#]/)[0].split('/').pop().replace(/[^A-Za-z0-9._-]/g, '_') ||
+                 'scenario.txt') :
+      '';
+  if (scenario) args.push('--script', scenarioPath);
   if (params.get('tour') === '1') args.push('--tour', 'tour');
   for (const s of params.getAll('set')) args.push('--set', s);
   if (params.get('seed')) args.push('--seed', params.get('seed'));
@@ -117,7 +122,7 @@
         if (!r.ok) throw new Error('HTTP ' + r.status);
         return r.text();
       }).then(function(text) {
-        FS.writeFile('/run/scenario.txt', text);
+        FS.writeFile(scenarioPath, text);
       }).catch(function(e) {
         console.log('scenario: cannot fetch ' + scenario + ' (' + e + ')');
       }).finally(function() { removeRunDependency('pellora-scenario'); });
