@@ -68,8 +68,11 @@ set(PELLORA_WEB_TESTS
     animation_tests animation_steady_state_tests core_tests math_tests pl_json_tests input_tests
     pl_tween_tests ui_tests prefs_tests pl_physics_tests pl_render_tests sdk_tests content_tests
     behaviours_tests)
-# Cases that need a second thread, which the browser build does not start.
-set(web_skip_prefs_tests SqlitePrefsTest.AWriteWaitsForAnotherConnectionsLock)
+# Cases that need a second thread, which the browser build does not start, or a file size limit
+# (setrlimit), which Node's file system does not enforce.
+set(web_skip_prefs_tests SqlitePrefsTest.AWriteWaitsForAnotherConnectionsLock
+    SqlitePrefsTest.TheStoresThreadSavesWaitingWritesByItself
+    Conditions/SqliteKeptFileTest.StaysInPlaceAndTheNextHealthyStartReadsIt/full_disk)
 if(PELLORA_BUILD_TESTS)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

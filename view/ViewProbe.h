@@ -36,6 +36,8 @@
 namespace pellora {
 
 class ViewProbe : public pl::ComponentOf<ViewProbe> {
+    PL_COMPONENT("ViewProbe");
+
   public:
     void Check(std::string spec);
     void Feed(std::string spec);

@@ -77,7 +77,7 @@ CreatureFactory::CreatureFactory(CreatureCatalogue catalogue, pl::Log& log,
     : catalogue_(std::move(catalogue)), log_(log), options_(std::move(options)) {
     options_.pictureSize = std::clamp(options_.pictureSize, 16, 1024);
     options_.picturesPerFrame = std::max(options_.picturesPerFrame, 1);
-    slots_.resize(catalogue_.creatures.size());
+    slots_.resize(static_cast<std::size_t>(catalogue_.span()));
     skin_ = std::make_shared<pl::Material>("CreatureSkin");
     skin_->shininess = 0.35f;
     skin_->specular = 0.18f;
@@ -157,7 +157,7 @@ CreatureFactory* CreatureFactory::find(pl::Engine& engine) {
 }
 
 CreatureFactory::Slot* CreatureFactory::slot(int index) {
-    if (index < 0 || index >= static_cast<int>(slots_.size())) {
+    if (index < 0 || index >= static_cast<int>(slots_.size()) || !catalogue_.find(index)) {
         log_.write("generator: no creature " + std::to_string(index) + " in the catalogue (" +
                    std::to_string(slots_.size()) + " creatures)");
         return nullptr;

@@ -68,6 +68,8 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
 namespace {
 
 class Counter : public pl::ComponentOf<Counter> {
+    PL_COMPONENT("Counter");
+
   public:
     int value = 0;
     void Add(int v) {

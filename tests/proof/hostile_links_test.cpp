@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "ads/QuelvoAdManager.h"
 #include "app/AppManager.h"
+#include "app/ParentalGate.h"
 #include "platform/device/links.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_events.h"
@@ -85,6 +87,20 @@ List recorded(const fs::path& file) {
     return lines;
 }
 
+List sorted(List l) {
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+// The lines the fake writes for `links`, each opened alone, sorted: the handlers run side by
+// side, so their lines may come in any order.
+List recordsOf(const List& links) {
+    List lines;
+    for (const std::string& link : links)
+        lines.push_back("1 " + hex(link));
+    return sorted(lines);
+}
+
 class HostileLinks : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -138,6 +154,14 @@ class HostileLinks : public ::testing::Test {
         app_->run(1.0 / 60, false);
         input.feedTouch(0, pl::TouchPhase::Ended, at.x, at.y);
         app_->run(2.0 / 60, false);
+    }
+
+    // A grown-up answers the gate that an allowed link brings up; a refused link brings none.
+    void passGate() {
+        pl::GameObject* holder = app_->engine().findWithTag("parentalGate");
+        ParentalGate* gate = holder ? holder->getComponent<ParentalGate>() : nullptr;
+        ASSERT_NE(gate, nullptr);
+        if (gate->IsShown()) tap("ParentalGateAnswer" + std::to_string(gate->current().right));
     }
 
     // Past the launch's app-open ad (it closes by itself) and through the first-opening
@@ -207,6 +231,7 @@ TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
         ASSERT_LT(index, static_cast<int>(links.size()));
         seen[static_cast<std::size_t>(index)] = true;
         tap("AdsOpen");
+        passGate();
         if (pl::isAllowedLink(links[static_cast<std::size_t>(index)]))
             expected.push_back(links[static_cast<std::size_t>(index)]);
         tap("AdsClose");
@@ -218,8 +243,7 @@ TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
 
     const List lines = waitForRecord(expected.size());
     ASSERT_EQ(lines.size(), expected.size()) << "a refused link started a handler";
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(lines[i], "1 " + hex(expected[i])) << expected[i];
+    EXPECT_EQ(sorted(lines), recordsOf(expected));
     EXPECT_EQ(xdg_->running(), 0);
     // The empty link opens nothing and says nothing; every other refused one is logged.
     int refused = 0;
@@ -251,11 +275,11 @@ TEST_F(HostileLinks, TheBannerPathRefusesTheSameLinks) {
         qv->SonrakiBannereGec();
         ASSERT_EQ(qv->aktifBannerIndex, static_cast<int>(n));
         tap("QuelvoBanner");
+        passGate();
     }
     const List lines = waitForRecord(2);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "1 " + hex(kAllowed[0]));
-    EXPECT_EQ(lines[1], "1 " + hex(kAllowed[1]));
+    EXPECT_EQ(sorted(lines), recordsOf({kAllowed[0], kAllowed[1]}));
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ class Stepper : public BehaviourOf<Stepper> {
 };
 
 class Sound : public ComponentOf<Sound> {
+    PL_COMPONENT("Sound");
+
   public:
     int played = 0;
     void sesCal(int index) { played += index; }
