@@ -3,8 +3,8 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/core/log.h"
-#include "platform/device/internal/device_orientation.h"
 #include "platform/device/gyroscope_sources.h"
+#include "platform/device/internal/device_orientation.h"
 
 namespace {
 
