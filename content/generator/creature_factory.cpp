@@ -129,6 +129,12 @@ void CreatureFactory::prepareSounds(int threads) {
     }
 }
 
+std::size_t CreatureFactory::soundsPreparing() const {
+    return static_cast<std::size_t>(std::count_if(
+        preparing_.begin(), preparing_.end(),
+        [](auto& f) { return f.wait_for(std::chrono::seconds(0)) != std::future_status::ready; }));
+}
+
 void CreatureFactory::collectPreparedSounds() {
     for (auto& f : preparing_)
         for (auto& [key, samples] : f.get())
@@ -149,6 +155,7 @@ CreatureFactory& CreatureFactory::install(pl::Engine& engine, const CreatureCata
     f.prepareSounds(pl::kThreadsAvailable
                         ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
                         : 0);
+    engine.pendingWork().watch("sounds", [&f] { return f.soundsPreparing(); });
     return f;
 }
 

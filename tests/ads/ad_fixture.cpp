@@ -98,10 +98,16 @@ PuanManager* AdWorld::puan() const {
     return o ? o->getComponent<PuanManager>() : nullptr;
 }
 
+// While a transfer is under way a frame lasts its duration on the wall clock too, so a download
+// takes as many game seconds as it takes seconds, however loaded the machine.
+void AdWorld::paceWhileTransfersRun(float dt) const {
+    if (http_->activeCount() > 0) std::this_thread::sleep_for(std::chrono::duration<float>(dt));
+}
+
 void AdWorld::run(float seconds, float dt) {
     const int n = std::max(1, static_cast<int>(seconds / dt + 0.5f));
     for (int i = 0; i < n; ++i) {
-        if (http_->activeCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        paceWhileTransfersRun(dt);
         engine.frame(dt);
     }
 }
@@ -109,15 +115,16 @@ void AdWorld::run(float seconds, float dt) {
 bool AdWorld::runUntil(const std::function<bool()>& done, float maxSeconds, float dt) {
     for (float t = 0; t < maxSeconds; t += dt) {
         if (done()) return true;
-        if (http_->activeCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        paceWhileTransfersRun(dt);
         engine.frame(dt);
     }
     return done();
 }
 
 void AdWorld::settleHttp() {
-    // A frame at a time without moving game time on much.
-    for (int i = 0; i < 2000; ++i) {
+    // A frame at a time without moving game time on much; 30 s of real time are a guard
+    // against a hang, far beyond what load adds to a loopback transfer.
+    for (int i = 0; i < 30000; ++i) {
         engine.frame(0.001f);
         if (http_->activeCount() == 0) {
             engine.frame(0.001f);

@@ -94,6 +94,9 @@ class AdWorld {
     bool hold(const std::string& name, float seconds);
 
   private:
+    // While a transfer is under way, waits out the frame's duration on the wall clock.
+    void paceWhileTransfersRun(float dt) const;
+
     pl::HttpClient* http_ = nullptr;
 };
 

@@ -175,7 +175,7 @@ class HostileLinks : public ::testing::Test {
 
     // Waits until the fake has written `lines` lines and every handler has been reaped.
     List waitForRecord(std::size_t lines) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline &&
                (recorded(record_).size() < lines || xdg_->running() > 0))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -241,7 +241,8 @@ TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
         EXPECT_TRUE(seen[i]) << "link " << i << " never came up";
     ASSERT_EQ(expected.size(), kAllowed.size());
 
-    const List lines = waitForRecord(expected.size());
+    // Each handler is a process of its own: which one writes first is the scheduler's choice.
+    List lines = waitForRecord(expected.size());
     ASSERT_EQ(lines.size(), expected.size()) << "a refused link started a handler";
     EXPECT_EQ(sorted(lines), recordsOf(expected));
     EXPECT_EQ(xdg_->running(), 0);

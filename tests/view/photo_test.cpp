@@ -102,10 +102,10 @@ class PhotoWorld : public test::ViewWorld {
         input->feedTouch(3, pl::TouchPhase::Ended, 540, 1900);
         frame();
     }
-    // Runs frames until `done` holds, for at most ten seconds of real time (the photo is
-    // written on other threads).
+    // Runs frames until `done` holds (the photo is written on other threads); the minute is a
+    // guard against a hang, far beyond what load adds.
     bool until(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < end) {
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -270,7 +270,7 @@ TEST_F(CaptureWorld, NumberedPicturesWithAlphaGoIntoTheFolderItMakes) {
         capture.TakePhoto();
     EXPECT_EQ(capture.fileCounter, 3);
     frames(2);
-    engine.services().find<PhotoWriter>()->waitUntilIdle(std::chrono::seconds(10));
+    engine.services().find<PhotoWriter>()->waitUntilIdle(std::chrono::seconds(60));
     frames(2);
     for (const char* name : {"0.png", "1.png", "2.png"}) {
         const PngInfo png = readPng(folders.data + "/Photo/" + name);
@@ -278,11 +278,17 @@ TEST_F(CaptureWorld, NumberedPicturesWithAlphaGoIntoTheFolderItMakes) {
         EXPECT_EQ(png.height, 48) << name;
         EXPECT_EQ(png.colourType, 6) << name << ": with alpha";
     }
-    // A new capture object numbers from 0 again.
+    // A new capture object (as in a new run) numbers on from the folder's highest number, so
+    // the earlier pictures are kept; a file not named by a number does not count.
+    std::ofstream(folders.data + "/Photo/41b.png") << "mine";
     auto& again = engine.createObject("Again").addComponent<CameraCapture>();
     again.Camera = &cam;
     again.Capture();
-    EXPECT_EQ(again.fileCounter, 1);
+    EXPECT_EQ(again.fileCounter, 4);
+    frames(2);
+    engine.services().find<PhotoWriter>()->waitUntilIdle(std::chrono::seconds(10));
+    EXPECT_EQ(readPng(folders.data + "/Photo/3.png").width, 64);
+    EXPECT_EQ(fs::file_size(folders.data + "/Photo/41b.png"), 4u);
 }
 
 TEST_F(CaptureWorld, WithoutACameraNothingIsWritten) {

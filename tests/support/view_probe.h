@@ -1,6 +1,7 @@
 #pragma once
-// A diagnostic for scenarios: checks the state of the view's objects and scripts the device
-// stand-ins of headless runs, reporting in log lines that a scenario expects.
+// A diagnostic for scenarios, attached by the scenario runner (never by a shipped scene): checks
+// the state of the view's objects and scripts the device stand-ins of headless runs, reporting
+// in log lines that a scenario expects.
 //
 //   call @ViewProbe ViewProbe.Check "euler CameraImage -180 180 90"
 //   expect-log "probe: ok euler CameraImage -180 180 90"
@@ -28,10 +29,20 @@
 //                                         axes (0.5 0 is its right edge, turned with it)
 //   HitAt "NAME"  logs "probe: the pointer at NAME hits OTHER": the widget a touch at NAME's
 //                 centre would reach
+// Framing:
+//   Framing "NAME"  where the drawn bodies of the 3D object NAME lie on the screen, as seen by
+//                   the main camera: logs "probe: NAME framed in the middle" when the middle
+//                   of their box lies within the middle half across and the middle 40 % up, its
+//                   height is at least a tenth of the screen's and it is wholly on the screen,
+//                   else "probe: NAME not framed: ..." with the box in pixels
 
 #include <string>
 
 #include "platform/core/component.h"
+
+namespace pl {
+class GameObject;
+}
 
 namespace pellora {
 
@@ -43,13 +54,14 @@ class ViewProbe : public pl::ComponentOf<ViewProbe> {
     void Feed(std::string spec);
     void Attitude(std::string spec);
     void PhotoFile(std::string name);
-    // Blocks until the photo writer has written every photo handed to it (at most 30 s of real
-    // time): headless frames outrun the writer threads, so scenarios wait on it before checking.
-    void WaitForPhotos();
     void TouchAt(std::string spec);
     void HitAt(std::string name);
+    void Framing(std::string name);
 
     const pl::OperationTable& operations() const override;
 };
+
+// Puts every scenario probe on `holder`.
+void attachScenarioProbes(pl::GameObject& holder);
 
 }  // namespace pellora
