@@ -21,6 +21,7 @@
 #include "platform/animation/animator_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
+#include "platform/core/threads.h"
 #include "platform/device/files.h"
 #include "platform/device/folders.h"
 #include "platform/image/png_encode.h"
@@ -163,7 +164,10 @@ CreatureFactory& CreatureFactory::install(pl::Engine& engine, const CreatureCata
                                              static_cast<double>(engine.screen().width) / 1080)));
     CreatureFactory& f = engine.addSystemService(
         std::make_unique<CreatureFactory>(catalogue, engine.log(), std::move(options)));
-    f.prepareSounds(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    // Without threads every sound is made when first asked for.
+    f.prepareSounds(pl::kThreadsAvailable
+                        ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
+                        : 0);
     engine.pendingWork().watch("sounds", [&f] { return f.soundsPreparing(); });
     return f;
 }

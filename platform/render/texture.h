@@ -6,6 +6,7 @@
 // copy is dropped and only its size stays.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,9 +49,24 @@ class Texture {
 
     std::string name;  // for logs and tests
 
+    // Pixels that never enter memory (the browser's camera video): the GL backend binds its
+    // texture and calls this to fill it at the picture's size; the picture then has a size and
+    // no pixels. False: nothing new this time.
+    using ExternalUpload = std::function<bool(unsigned glTexture)>;
+    void setExternal(int width, int height, ExternalUpload upload) {
+        picture_ = Picture{};
+        picture_.width = width;
+        picture_.height = height;
+        picture_.channels = 4;
+        external_ = std::move(upload);
+        ++version_;
+    }
+    const ExternalUpload& external() const { return external_; }
+
   private:
     // Mutable only for pixelsUploaded(): dropping a copy the GPU holds changes nothing drawn.
     mutable Picture picture_;
+    ExternalUpload external_;
     std::uint64_t version_ = 1;
     bool gpuOnly_ = false;
 };

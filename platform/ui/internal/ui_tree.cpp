@@ -18,9 +18,11 @@ namespace {
 // which the walks would otherwise pay for every component of every object several times.
 template <class T>
 T* exact(const GameObject& o) {
-    for (const auto& c : o.components())
-        if (typeid(*c) == typeid(T) && Ref<Component>(c.get()).get())
+    for (const auto& c : o.components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(T) && Ref<Component>(c.get()).get())
             return static_cast<T*>(c.get());
+    }
     return nullptr;
 }
 
