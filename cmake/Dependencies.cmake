@@ -1,4 +1,7 @@
 # Every third-party package the project uses, found once here.
+if(EMSCRIPTEN)
+  include(WebDependencies)
+else()
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(SQLite3 REQUIRED)
@@ -14,10 +17,18 @@ find_package(benchmark QUIET)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+endif()
 
 # pellora_library(NAME SOURCES... [DEPS ...]): one static library per subsystem folder.
 function(pellora_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  # Each host builds its own twins: web_*.cpp for the browser, the rest for the desktop.
+  foreach(src ${ARG_SOURCES})
+    get_filename_component(file ${src} NAME)
+    if(EMSCRIPTEN AND file IN_LIST PELLORA_DESKTOP_ONLY OR NOT EMSCRIPTEN AND file MATCHES "^web_")
+      list(REMOVE_ITEM ARG_SOURCES ${src})
+    endif()
+  endforeach()
   if(NOT ARG_SOURCES)
     # A folder whose sources have not landed yet: headers only.
     add_library(${name} INTERFACE)
@@ -31,8 +42,14 @@ function(pellora_library name)
 endfunction()
 
 # pellora_test(NAME SOURCES... DEPS ...): a GoogleTest program registered with CTest.
-include(GoogleTest)
+if(NOT EMSCRIPTEN)
+  include(GoogleTest)
+endif()
 function(pellora_test name)
+  if(EMSCRIPTEN)
+    pellora_web_test(${name} ${ARGN})
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   # A test whose sources are still being written is left out, not a broken configure.
   foreach(src ${ARG_SOURCES})

@@ -27,8 +27,23 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_events.h"
 #include "view/photo_files.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/audio/web_audio_backend.h"
+#include "platform/device/web_links.h"
+#include "platform/sdk/web_share_sheet.h"
+#endif
 
 namespace pellora {
+
+namespace {
+#ifdef __EMSCRIPTEN__
+using HostLinkOpener = pl::WebLinkOpener;
+using HostShareSheet = pl::WebShareSheet;
+#else
+using HostLinkOpener = pl::XdgLinkOpener;
+using HostShareSheet = pl::DialogShareSheet;
+#endif
+}  // namespace
 
 PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
                                const ServiceSetup& setup) {
@@ -53,7 +68,11 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
     engine.addSystemService(std::make_unique<pl::Tweens>(engine));
 
     std::unique_ptr<pl::AudioBackend> backend;
+#ifdef __EMSCRIPTEN__
+    backend = pl::WebAudioBackend::open(engine.log());
+#else
     if (!setup.headless) backend = pl::SdlMixerBackend::open(engine.log());
+#endif
     if (!backend) backend = std::make_unique<pl::RecordingBackend>();
     engine.addSystemService(std::make_unique<pl::Audio>(engine, std::move(backend)));
 
@@ -77,7 +96,7 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
         if (setup.headless)
             links = std::make_unique<pl::RecordingLinkOpener>(engine.log());
         else
-            links = std::make_unique<pl::XdgLinkOpener>(engine.log());
+            links = std::make_unique<HostLinkOpener>(engine.log());
         engine.services().add(std::move(links));
     }
     if (!engine.services().find<pl::PermissionService>())
@@ -98,8 +117,8 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
         engine.services().add<pl::ShareSheet>(
             std::make_unique<pl::ScriptedShareSheet>(engine, shareResult));
     } else {
-        auto dialog = std::make_unique<pl::DialogShareSheet>(engine);
-        pl::DialogShareSheet& sheet = *dialog;
+        auto dialog = std::make_unique<HostShareSheet>(engine);
+        HostShareSheet& sheet = *dialog;
         engine.services().add<pl::ShareSheet>(std::move(dialog));
         engine.addSystem(sheet);
     }
@@ -107,7 +126,7 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
 
     // The simulated ad networks; in headless runs a shown ad closes by itself.
     const pl::AdNetworkBehaviour adBehaviour =
-        pl::AdNetworkBehaviour::fromSettings(settings, setup.headless);
+        pl::AdNetworkBehaviour::fromSettings(settings, setup.headless || setup.scripted);
     engine.addSystemService(std::make_unique<pl::MobileAds>(engine, adBehaviour));
     engine.addSystemService(std::make_unique<pl::Chartboost>(engine, adBehaviour));
 

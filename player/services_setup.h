@@ -17,6 +17,9 @@ namespace pellora {
 
 struct ServiceSetup {
     bool headless = true;
+    // A script drives a run with a real host (the browser's): shown test ads close by
+    // themselves, as in headless runs.
+    bool scripted = false;
     std::string dataDir;  // empty: the XDG folders
     // The renderer of the host, for screenshots (set by the player once the host is open).
     std::function<pl::Renderer*()> renderer;

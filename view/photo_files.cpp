@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/engine.h"
+#include "platform/core/threads.h"
 #include "platform/device/files.h"
 #include "platform/image/png_encode.h"
 
@@ -30,6 +31,13 @@ PhotoWriter::~PhotoWriter() {
 
 void PhotoWriter::submitScreen(pl::Picture rgbaBottomUp, std::string path,
                                pl::PngWriter::Done done) {
+    if constexpr (!pl::kThreadsAvailable) {
+        dropAlphaInPlace(rgbaBottomUp);
+        pl::PngOptions options;
+        options.flipRows = true;  // the encoder reads the rows bottom up
+        writer_.submit(std::move(rgbaBottomUp), std::move(path), std::move(done), options);
+        return;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back({std::move(rgbaBottomUp), std::move(path), std::move(done)});
     ++converting_;

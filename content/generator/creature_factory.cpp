@@ -10,6 +10,7 @@
 #include "content/generator/button_picture.h"
 #include "content/generator/creature_motion.h"
 #include "content/generator/creature_sounds.h"
+#include "platform/core/threads.h"
 #include "content/generator/gen_random.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
@@ -144,7 +145,10 @@ CreatureFactory& CreatureFactory::install(pl::Engine& engine, const CreatureCata
                 options.cacheFolder = folders->cache + "/creature-pictures";
     CreatureFactory& f = engine.addSystemService(
         std::make_unique<CreatureFactory>(catalogue, engine.log(), std::move(options)));
-    f.prepareSounds(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    // Without threads every sound is made when first asked for.
+    f.prepareSounds(pl::kThreadsAvailable
+                        ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
+                        : 0);
     return f;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/format.h"
 
+#include "platform/core/float_chars.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -66,7 +68,7 @@ bool parseFloat(std::string_view text, float& out) {
     const char* b = text.data();
     const char* e = b + text.size();
     if (*b == '+') ++b;
-    auto r = std::from_chars(b, e, out);
+    auto r = floatFromChars(b, e, out);
     return r.ec == std::errc() && r.ptr == e;
 }
 

@@ -7,6 +7,9 @@
 #include "platform/device/camera_feed_sources.h"
 #include "platform/device/permissions.h"
 #include "platform/device/v4l2_camera.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/device/web_camera.h"
+#endif
 
 namespace pl {
 
@@ -52,7 +55,15 @@ void CameraFeed::stop() {
 void CameraFeed::update() {
     if (!playing_) return;
     CameraFrame frame;
-    if (!source_->takeFrame(frame) || !frame.picture.valid()) return;
+    if (!source_->takeFrame(frame)) return;
+    if (frame.external) {
+        rotationAngle_ = frame.rotationAngle;
+        mirrored_ = frame.verticallyMirrored;
+        texture_->setExternal(frame.picture.width, frame.picture.height, std::move(frame.external));
+        ++frames_;
+        return;
+    }
+    if (!frame.picture.valid()) return;
     if (frame.picture.channels != 4) {
         log_.write("camera: a frame without alpha was dropped");
         return;
@@ -147,15 +158,23 @@ std::unique_ptr<CameraSource> CameraFeedService::makeSource() const {
             return makeRoomSource();
         }
         case Kind::Webcam:
+#ifdef __EMSCRIPTEN__
+            return makeBrowserCameraSource(log_);
+#endif
             return std::make_unique<FallbackCameraSource>(makeV4l2Source(config_.device, log_),
                                                           makeRoomSource(), log_);
         case Kind::Auto:
             break;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's camera, which falls back to the drawn room by itself when denied or absent.
+    return makeBrowserCameraSource(log_);
+#else
     // Auto: a webcam only where a video device exists, so machines without one stay quiet.
     std::unique_ptr<CameraSource> webcam;
     if (!listVideoDevices().empty()) webcam = makeV4l2Source("", log_);
     return std::make_unique<FallbackCameraSource>(std::move(webcam), makeRoomSource(), log_);
+#endif
 }
 
 std::shared_ptr<CameraFeed> CameraFeedService::create(int width, int height) {

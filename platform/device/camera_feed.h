@@ -29,6 +29,9 @@ class PermissionService;
 // One frame as a source hands it over.
 struct CameraFrame {
     Picture picture;        // RGBA, in the camera's orientation
+    // Set instead of the pixels by a source whose frames go straight to the GPU (the browser's
+    // video element): the picture carries only the size; see Texture::setExternal.
+    Texture::ExternalUpload external;
     int rotationAngle = 0;  // degrees clockwise to show it upright
     bool verticallyMirrored = false;
 };

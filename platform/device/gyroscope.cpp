@@ -7,6 +7,9 @@
 #include "platform/device/gyroscope_gamepad.h"
 #include "platform/device/gyroscope_sources.h"
 #include "platform/device/gyroscope_view.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/device/web_gyroscope.h"
+#endif
 
 namespace pl {
 
@@ -37,12 +40,18 @@ std::unique_ptr<GyroSource> makeGyroSource(std::string_view setting, bool headle
     if (setting == "scripted") return heldUp();
     if (setting == "none") return std::make_unique<NoGyro>();
     if (setting == "mouse") return std::make_unique<MouseKeysGyro>();
+#ifndef __EMSCRIPTEN__
     if (setting == "gamepad") return makeGamepadGyro(log, nullptr);
+#endif
     if (setting != "auto" && !setting.empty())
         log.write("gyroscope: unknown gyroscope setting \"" + std::string(setting) +
                   "\"; using auto");
     if (headless) return heldUp();
+#ifdef __EMSCRIPTEN__
+    return makeBrowserGyro(log);
+#else
     return makeGamepadGyro(log, std::make_unique<MouseKeysGyro>());
+#endif
 }
 
 }  // namespace pl

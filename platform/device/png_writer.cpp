@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/core/log.h"
+#include "platform/core/threads.h"
 #include "platform/device/files.h"
 
 namespace pl {
@@ -19,6 +20,16 @@ PngWriter::~PngWriter() {
 }
 
 void PngWriter::submit(Picture picture, std::string path, Done done, PngOptions options) {
+    if constexpr (!kThreadsAvailable) {
+        // Written now; reported at the next poll, as a worker's result would be.
+        Job job{std::move(picture), std::move(path), std::move(done), options};
+        Result result{std::move(job.done), false, {}};
+        write(job, result);
+        std::lock_guard lock(mutex_);
+        results_.push_back(std::move(result));
+        ++pending_;
+        return;
+    }
     std::lock_guard lock(mutex_);
     jobs_.push_back({std::move(picture), std::move(path), std::move(done), options});
     ++unfinished_;

@@ -1,5 +1,7 @@
 #include "platform/json/json_number.h"
 
+#include "platform/core/float_chars.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -86,7 +88,7 @@ std::optional<int> numericTextToInt(std::string_view text) {
     if (i != text.size()) return std::nullopt;
 
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = floatFromChars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) {
         if (decimalMagnitude(text) <= 0) return 0;
         return negative ? INT_MIN : INT_MAX;

@@ -35,7 +35,7 @@ bool isBreak(char32_t c) {
 
 }  // namespace
 
-std::vector<char32_t> decodeUtf8(std::string_view s) {
+std::vector<char32_t> decodeUtf8Codepoints(std::string_view s) {
     std::vector<char32_t> out;
     out.reserve(s.size());
     std::size_t i = 0;
@@ -225,7 +225,7 @@ void FontLibrary::layout(const OverlayText& t, std::vector<GlyphQuad>& out) {
     const int faceIndex = t.bold ? 1 : 0;
     const Face& face = *faces_[faceIndex];
     if (!face.ok || t.fontSize <= 0 || t.text.empty()) return;
-    const std::vector<char32_t> cps = decodeUtf8(t.text);
+    const std::vector<char32_t> cps = decodeUtf8Codepoints(t.text);
     const float scale = face.scale(t.fontSize);
     const int bucket = bucketFor(t.fontSize);
     const float k = t.fontSize / static_cast<float>(bucket);  // bucket pixels to screen pixels
@@ -268,7 +268,7 @@ Vec2 FontLibrary::measure(std::string_view utf8, float fontSize, bool bold, floa
     const int faceIndex = bold ? 1 : 0;
     const Face& face = *faces_[faceIndex];
     if (!face.ok || fontSize <= 0) return {};
-    const std::vector<char32_t> cps = decodeUtf8(utf8);
+    const std::vector<char32_t> cps = decodeUtf8Codepoints(utf8);
     const float scale = face.scale(fontSize);
     std::vector<Line> lines;
     breakLines(cps, faceIndex, scale, wrapWidth, lines);

@@ -23,7 +23,7 @@ struct GlyphQuad {
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD, one per bad byte.
-std::vector<char32_t> decodeUtf8(std::string_view text);
+std::vector<char32_t> decodeUtf8Codepoints(std::string_view text);
 
 class FontLibrary {
   public:

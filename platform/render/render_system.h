@@ -17,6 +17,8 @@ class RenderSystem : public EngineSystem {
 
     Renderer& renderer() { return *renderer_; }
     const Renderer& renderer() const { return *renderer_; }
+    // A new renderer in place of the old one (a lost GL context came back with nothing in it).
+    void replaceRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
     // Called after every drawn frame (e.g. SDL_GL_SwapWindow); empty: nothing.
     void setPresent(std::function<void()> present) { present_ = std::move(present); }
     // Frames drawn and presented so far.

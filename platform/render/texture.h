@@ -4,6 +4,7 @@
 // interface (images, raw images), the camera feed and downloaded pictures.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,8 +36,23 @@ public:
 
     std::string name;  // for logs and tests
 
+    // Pixels that never enter memory (the browser's camera video): the GL backend binds its
+    // texture and calls this to fill it at the picture's size; the picture then has a size and
+    // no pixels. False: nothing new this time.
+    using ExternalUpload = std::function<bool(unsigned glTexture)>;
+    void setExternal(int width, int height, ExternalUpload upload) {
+        picture_ = Picture{};
+        picture_.width = width;
+        picture_.height = height;
+        picture_.channels = 4;
+        external_ = std::move(upload);
+        ++version_;
+    }
+    const ExternalUpload& external() const { return external_; }
+
 private:
     Picture picture_;
+    ExternalUpload external_;
     std::uint64_t version_ = 1;
 };
 

@@ -11,7 +11,18 @@ namespace {
 GLuint compile(const GlFunctions& gl, Log& log, std::string_view label, GLenum stage,
                const char* source) {
     const GLuint s = gl.CreateShader(stage);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 takes GLSL ES 3.00: the same language once the version line and the precisions
+    // say so.
+    std::string es = source;
+    const std::string desktop = "#version 330 core\n";
+    if (es.rfind(desktop, 0) == 0)
+        es.replace(0, desktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\n");
+    const char* text = es.c_str();
+    gl.ShaderSource(s, 1, &text, nullptr);
+#else
     gl.ShaderSource(s, 1, &source, nullptr);
+#endif
     gl.CompileShader(s);
     GLint ok = 0;
     gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);

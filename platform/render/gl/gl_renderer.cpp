@@ -193,7 +193,19 @@ Picture GlRenderer::readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    if (n == 3) {
+        // WebGL reads RGBA only: read so, then drop the alpha.
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(cw) * ch * 4);
+        gl_.ReadPixels(x0, y0, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        for (std::size_t i = 0, count = static_cast<std::size_t>(cw) * ch; i < count; ++i)
+            std::memcpy(target + i * 3, rgba.data() + i * 4, 3);
+    } else {
+        gl_.ReadPixels(x0, y0, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, target);
+    }
+#else
     gl_.ReadPixels(x0, y0, cw, ch, n == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, target);
+#endif
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL rows run bottom up; the picture's rows run top down.
     if (inside) {

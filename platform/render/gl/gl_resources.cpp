@@ -17,6 +17,23 @@ GlResources::~GlResources() {
 void GlResources::upload(TextureEntry& e, const Texture& t) {
     e.version = t.version();
     const Picture& p = t.picture();
+    if (t.external() && p.width > 0 && p.height > 0) {
+        if (!e.id) {
+            gl_.GenTextures(1, &e.id);
+            gl_.BindTexture(GL_TEXTURE_2D, e.id);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        gl_.BindTexture(GL_TEXTURE_2D, e.id);
+        t.external()(e.id);
+        e.width = p.width;
+        e.height = p.height;
+        e.channels = 4;
+        e.opaque = true;
+        return;
+    }
     if (!p.valid()) {
         if (e.id) gl_.DeleteTextures(1, &e.id);
         e.id = 0;

@@ -23,7 +23,7 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
     };
     for (const Case& c : cases) {
-        const std::vector<char32_t> got = decodeUtf8(c.in);
+        const std::vector<char32_t> got = decodeUtf8Codepoints(c.in);
         EXPECT_EQ(std::u32string(got.begin(), got.end()), c.want) << c.in;
     }
 }

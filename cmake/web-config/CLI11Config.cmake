@@ -1,0 +1,1 @@
+# CLI11 for the web build: the header-only target WebDependencies.cmake made.

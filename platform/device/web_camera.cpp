@@ -1,0 +1,150 @@
+#include "platform/device/web_camera.h"
+
+#include <emscripten/emscripten.h>
+
+#include "platform/core/log.h"
+#include "platform/device/camera_feed_room.h"
+#include "platform/device/camera_feed_sources.h"
+
+namespace {
+
+// Starts the camera for source `id`; the page keeps its video element in Module.pelloraCameras.
+// State: 0 waiting, 1 playing, 2 failed (denied, absent, no getUserMedia).
+EM_JS(void, webCameraStart, (void* id, int width, int height), {
+    const cams = Module.pelloraCameras || (Module.pelloraCameras = new Map());
+    const cam = {state : 0, video : null, stream : null, width : 0, height : 0, lastTime : -1};
+    cams.set(id, cam);
+    const fail = function(why) {
+        cam.state = 2;
+        console.log('camera: ' + why + '; showing the drawn room');
+    };
+    if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) {
+        fail('this browser gives no camera (getUserMedia needs https or localhost)');
+        return;
+    }
+    navigator.mediaDevices
+        .getUserMedia({
+            audio : false,
+            video : {facingMode : 'environment', width : {ideal : width}, height : {ideal : height}}
+        })
+        .then(function(stream) {
+            if (cams.get(id) !== cam) {
+                stream.getTracks().forEach(function(t) { t.stop(); });
+                return;
+            }
+            const v = document.createElement('video');
+            v.muted = true;
+            v.playsInline = true;
+            v.setAttribute('playsinline', '');
+            v.srcObject = stream;
+            cam.video = v;
+            cam.stream = stream;
+            v.play().then(function() {
+                cam.state = 1;
+                console.log('camera: the back camera plays at ' + v.videoWidth + ' x ' +
+                            v.videoHeight);
+            }).catch(function(e) { fail('the camera video does not play (' + e + ')'); });
+        })
+        .catch(function(e) {
+            const name = e && e.name;
+            fail(name === 'NotAllowedError' || name === 'SecurityError'
+                     ? 'the camera was denied'
+                     : name === 'NotFoundError' || name === 'OverconstrainedError'
+                           ? 'no camera'
+                           : 'the camera cannot start (' + e + ')');
+        });
+});
+
+EM_JS(void, webCameraStop, (void* id), {
+    const cams = Module.pelloraCameras;
+    const cam = cams && cams.get(id);
+    if (!cam) return;
+    if (cam.stream) cam.stream.getTracks().forEach(function(t) { t.stop(); });
+    cams.delete(id);
+});
+
+// 0 waiting, 1 a new video frame (its size in *width, *height), 2 failed, 3 no new frame.
+EM_JS(int, webCameraPoll, (void* id, int* width, int* height), {
+    const cam = Module.pelloraCameras && Module.pelloraCameras.get(id);
+    if (!cam) return 2;
+    if (cam.state !== 1) return cam.state;
+    const v = cam.video;
+    if (v.readyState < 2 || !v.videoWidth) return 3;
+    if (v.currentTime === cam.lastTime) return 3;
+    cam.lastTime = v.currentTime;
+    HEAP32[width >> 2] = v.videoWidth;
+    HEAP32[height >> 2] = v.videoHeight;
+    return 1;
+});
+
+// Uploads the video's current picture into the bound texture `texture`, straight from the
+// element (GL.textures maps our texture names to the page's WebGL objects).
+EM_JS(int, webCameraUpload, (void* id, unsigned texture), {
+    const cam = Module.pelloraCameras && Module.pelloraCameras.get(id);
+    if (!cam || cam.state !== 1 || !GL.currentContext) return 0;
+    const gl = GL.currentContext.GLctx;
+    gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
+    gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, cam.video);
+    return 1;
+});
+
+class BrowserCameraSource final : public pl::CameraSource {
+  public:
+    explicit BrowserCameraSource(pl::Log& log) : log_(log), room_("room", pl::drawRoomPicture) {}
+    ~BrowserCameraSource() override { stop(); }
+
+    bool start(int width, int height) override {
+        stop();
+        width_ = width;
+        height_ = height;
+        failed_ = false;
+        started_ = true;
+        webCameraStart(this, width, height);
+        return true;
+    }
+    void stop() override {
+        if (started_) webCameraStop(this);
+        started_ = false;
+        room_.stop();
+    }
+    bool takeFrame(pl::CameraFrame& out) override {
+        if (!started_) return false;
+        if (failed_) return room_.takeFrame(out);
+        int w = 0, h = 0;
+        const int state = webCameraPoll(this, &w, &h);
+        if (state == 2) {
+            failed_ = true;  // the page logged why
+            room_.start(width_, height_);
+            return room_.takeFrame(out);
+        }
+        if (state != 1) return false;
+        out = {};
+        out.picture.width = w;
+        out.picture.height = h;
+        out.picture.channels = 4;
+        out.rotationAngle = 0;
+        out.verticallyMirrored = false;
+        void* id = this;
+        out.external = [id](unsigned texture) { return webCameraUpload(id, texture) != 0; };
+        return true;
+    }
+    std::string describe() const override { return failed_ ? "room" : "browser camera"; }
+
+  private:
+    pl::Log& log_;
+    pl::StillCameraSource room_;
+    int width_ = 0, height_ = 0;
+    bool started_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+namespace pl {
+
+std::unique_ptr<CameraSource> makeBrowserCameraSource(Log& log) {
+    return std::make_unique<BrowserCameraSource>(log);
+}
+
+}  // namespace pl
