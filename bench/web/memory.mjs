@@ -27,21 +27,28 @@ function kB(text, field) {
   return m ? Number(m[1]) : 0;
 }
 
+// Shared mappings grouped by name and size: the size tells what a region holds (a 360 x 780
+// RGBA picture is 1.07 MiB, a video frame in I420 about 0.4 MiB, a wasm heap its own size).
 function sharedRegions(pid) {
   const groups = new Map();
-  let name = null;
+  let current = null;
   for (const line of read(`/proc/${pid}/smaps`).split('\n')) {
     const head = /^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \d+\s*(.*)$/.exec(line);
     if (head) {
       const n = head[1].trim();
-      name = /memfd:|\/dev\/shm|SYSV/.test(n) ? n.replace(/\s*\(deleted\)$/, '').replace(/\.[0-9A-Za-z]{6,}$/, '') : null;
-      if (name && !groups.has(name)) groups.set(name, { name, rssKB: 0, count: 0 });
-      if (name) groups.get(name).count++;
-    } else if (name && line.startsWith('Rss:')) {
-      groups.get(name).rssKB += Number(line.split(/\s+/)[1]);
+      current = /memfd:|\/dev\/shm|SYSV/.test(n) ? { name: n.replace(/\s*\(deleted\)$/, '') } : null;
+    } else if (current && line.startsWith('Size:')) {
+      current.sizeKB = Number(line.split(/\s+/)[1]);
+    } else if (current && line.startsWith('Rss:')) {
+      const key = `${current.name} ${current.sizeKB}`;
+      if (!groups.has(key)) groups.set(key, { name: current.name, sizeMB: current.sizeKB / 1024, rssKB: 0, count: 0 });
+      const g = groups.get(key);
+      g.count++;
+      g.rssKB += Number(line.split(/\s+/)[1]);
+      current = null;
     }
   }
-  return [...groups.values()].map((g) => ({ name: g.name, count: g.count, rssMB: g.rssKB / 1024 }))
+  return [...groups.values()].map((g) => ({ name: `${g.name} of ${g.sizeMB.toFixed(2)} MB`, count: g.count, rssMB: g.rssKB / 1024 }))
     .sort((a, b) => b.rssMB - a.rssMB);
 }
 

@@ -6,18 +6,19 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { rebuildSite } from '../lib/rebuild.mjs';
 
-// Waits until the site's worker is active with its build's cache filled; gives the cache name.
-async function offlineReady(app) {
-  return app.page.waitForFunction(async () => {
+// Waits until the site's worker is active with one build's cache filled (`name`'s, when given:
+// the browser looks for a new worker after the page loaded); gives the cache name.
+async function offlineReady(app, name = null) {
+  return app.page.waitForFunction(async (want) => {
     const reg = await navigator.serviceWorker.getRegistration();
     if (!reg?.active || reg.installing || reg.waiting) return false;
     const names = (await caches.keys()).filter((n) => n.startsWith('pellora-'));
-    if (names.length !== 1) return false;
+    if (names.length !== 1 || (want && names[0] !== want)) return false;
     const cache = await caches.open(names[0]);
     const have = (await cache.keys()).map((r) => new URL(r.url).pathname);
     return ['/pellora.js', '/pellora.wasm', '/pellora.data', '/index.html'].every((p) => have.includes(p))
       && names[0];
-  }, { timeout: 60000, polling: 200 }).then((h) => h.jsonValue());
+  }, { timeout: 60000, polling: 200 }, name).then((h) => h.jsonValue());
 }
 
 async function appStarted(app, since) {
@@ -73,7 +74,7 @@ export default [
       await appStarted(app, since);
       assert.ok((await loaded).includes(marker), 'the next visit got the old stylesheet');
       // The new worker takes over and the old build's cache is dropped.
-      assert.equal(await offlineReady(app), `pellora-${second.build}`);
+      assert.equal(await offlineReady(app, `pellora-${second.build}`), `pellora-${second.build}`);
       const cached = await app.page.evaluate(async (name) => {
         const r = await (await caches.open(name)).match('pellora.css');
         return r ? r.text() : '';

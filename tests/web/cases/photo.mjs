@@ -51,10 +51,12 @@ export default {
     const downloaded = new Promise((resolve) => { finished = resolve; });
     const plain = await t.open({
       query: { scenario: t.scenario('photo-download.scn', kPhoto + 'quit\n'), set: kQuickAds },
-      beforeLoad: async (page, cdp) => {
+      beforeLoad: async (page, cdp, app) => {
         await page.evaluateOnNewDocument(() => { delete Navigator.prototype.share; delete Navigator.prototype.canShare; });
-        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
-        cdp.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') finished(e.guid); });
+        // Downloads belong to the browser: its session sets where they go and reports them.
+        await app.browserCdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName',
+          browserContextId: app.contextId, downloadPath: downloads, eventsEnabled: true });
+        app.browserCdp.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') finished(e.guid); });
       },
     });
 

@@ -6,7 +6,7 @@ import { kQuickAds } from '../lib/scenarios.mjs';
 const kEarn = `wait 4.5
 tap StartButton
 wait 2.5
-expect-pref toplamPuan 0
+expect-text CoinText "0"
 tap BonusCoinButton
 wait 5
 expect-pref toplamPuan 250

@@ -13,7 +13,7 @@ const kCases = [
     file: 'expectation-fails.scn', status: 1,
     text: 'wait 4.5\ntap StartButton\nwait 2.5\nexpect-active MainMenuPanel false\nquit\n',
   },
-  { file: 'does-not-parse.scn', status: 2, text: 'frames 2\nwobble StartButton\n', log: /does-not-parse\.scn.*2/ },
+  { file: 'does-not-parse.scn', status: 2, text: 'frames 2\nwobble StartButton\n', log: /:2: unknown command "wobble"/ },
 ];
 
 export default {

@@ -18,7 +18,7 @@ function cameraRotation(app) {
   const line = app.lines.find((l) => l.startsWith('probe: ') && l.includes('rotation Main Camera'));
   assert.ok(line, `no probe line about the camera:\n  ${app.logTail()}`);
   if (line.startsWith('probe: ok')) return { x: 0, y: 0, z: 0, w: 1 };
-  const m = /have (\S+) (\S+) (\S+) (\S+)/.exec(line);
+  const m = /have (\S+) (\S+) (\S+) ([^,\s]+)/.exec(line);
   assert.ok(m, `unexpected probe line: ${line}`);
   const [x, y, z, w] = m.slice(1).map(Number);
   return { x, y, z, w };

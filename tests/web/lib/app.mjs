@@ -49,7 +49,7 @@ export class AppPage {
 
   // Opens a new page (in `context`, else a fresh one of its own) at the app with `query`.
   // orientation: {alpha, beta, gamma} set before the load (null: the sensor is left alone);
-  // sensors: grant the motion sensors to the site; beforeLoad(page, cdp): more set-up.
+  // sensors: grant the motion sensors to the site; beforeLoad(page, cdp, app): more set-up.
   static async open(browser, origin, { context = null, dpr = 1, query = {}, orientation = null,
     sensors = true, camera = true, beforeLoad = null, navigate = true } = {}) {
     const ctx = context || await browser.createBrowserContext();
@@ -82,7 +82,9 @@ export class AppPage {
     });
     await page.exposeFunction('__pelloraViolation', (v) => app.violations.push(v));
     await page.evaluateOnNewDocument(kInPage);
-    if (beforeLoad) await beforeLoad(page, app.cdp);
+    app.browserCdp = bcdp;
+    app.contextId = ctx.id;
+    if (beforeLoad) await beforeLoad(page, app.cdp, app);
     app.url = appUrl(origin, query);
     if (navigate) await page.goto(app.url, { waitUntil: 'load' });
     return app;
@@ -93,6 +95,8 @@ export class AppPage {
     const m = /^scenario: finished with status (\d+)/.exec(text);
     if (m) this.exitStatus = Number(m[1]);
     this.waiters = this.waiters.filter((w) => !w.check(text));
+    // A scenario that ended will write none of the lines still awaited.
+    if (m) for (const w of this.waiters.splice(0)) w.ended(text);
   }
 
   // The first log line (from the start of the page) that matches `pattern`, a string it
@@ -107,7 +111,13 @@ export class AppPage {
         reject(new Error(`no log line ${pattern} within ${timeout / 1000} s; last lines:\n  ` +
           this.lines.slice(-15).join('\n  ')));
       }, timeout);
-      const waiter = { check: (t) => (test(t) ? (clearTimeout(timer), resolve(t), true) : false) };
+      const waiter = {
+        check: (t) => (test(t) ? (clearTimeout(timer), resolve(t), true) : false),
+        ended: (t) => {
+          clearTimeout(timer);
+          reject(new Error(`no log line ${pattern} before "${t}"; last lines:\n  ${this.logTail(15)}`));
+        },
+      };
       this.waiters.push(waiter);
     });
   }
