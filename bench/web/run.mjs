@@ -39,7 +39,9 @@ function pageProbe() {
   const tick = () => { ++globalThis.__rafFrames; requestAnimationFrame(tick); };
   requestAnimationFrame(tick);
   const ours = () => {
-    if ((globalThis.pelloraStats?.().frames ?? 0) >= 1) globalThis.__firstFrame ??= performance.now();
+    let frames = 0;
+    try { frames = globalThis.pelloraStats?.().frames ?? 0; } catch { /* the app is not there yet */ }
+    if (frames >= 1) globalThis.__firstFrame ??= performance.now();
     else requestAnimationFrame(ours);
   };
   requestAnimationFrame(ours);
@@ -123,7 +125,9 @@ async function measure(name, { url, server, ready, seconds, warmUrl }) {
         // Warm: the same browser navigates to the page again (its HTTP cache and worker ready).
         await p.page.goto('about:blank');
         await p.page.goto(warmUrl || url, { waitUntil: 'load' });
-        await p.page.waitForFunction(() => globalThis.__firstFrame !== undefined, { timeout: 60000, polling: 'raf' });
+        const from = p.lines.length;
+        await p.page.waitForFunction(() => globalThis.__firstFrame !== undefined, { timeout: 60000, polling: 'raf' })
+          .catch((e) => { throw new Error(`${e.message}; the page said:\n  ${p.lines.slice(from).slice(-15).join('\n  ')}`); });
         out.warmFirstFrameMs = await p.page.evaluate(() => globalThis.__firstFrame);
       }
     } finally {
