@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "ads/QuelvoAdManager.h"
+#include "ads/ad_mediation.h"
 #include "ads/ad_services.h"
-#include "app/AppManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/core/settings.h"
-#include "platform/device/permissions.h"
 
 namespace pellora {
 
@@ -58,7 +57,7 @@ void AdmobManager::release(std::shared_ptr<A>& ad) {
 void AdmobManager::onFirstEnabled() {
     log("xxx AdmobManager Start()");
     pl::GameObject& self = gameObject();
-    appM = self.getComponent<AppManager>();
+    appM = self.getComponent<AdMediation>();
     quelvoM = self.getComponent<QuelvoAdManager>();
     if (const pl::Settings* s = engine().services().find<pl::Settings>()) {
         if (appOpenId.empty()) appOpenId = s->getString("admobAppOpenId");
@@ -67,9 +66,6 @@ void AdmobManager::onFirstEnabled() {
         if (rewardedId.empty()) rewardedId = s->getString("admobRewardedId");
         if (testDeviceIds.empty()) testDeviceIds = s->getList("testDevices");
     }
-
-    if (pl::PermissionService* p = engine().services().find<pl::PermissionService>())
-        if (!p->has(pl::kRecordAudioPermission)) p->request(pl::kRecordAudioPermission);
 
     pl::MobileAds* ads = sdk();
     if (!ads) {
@@ -81,6 +77,11 @@ void AdmobManager::onFirstEnabled() {
     config.testDeviceIds.push_back("SIMULATOR");
     for (const std::string& id : testDeviceIds)
         config.testDeviceIds.push_back(id);
+    // A children's app: every request asks for child-directed treatment and says the user is
+    // under the age of consent, unless the settings say otherwise.
+    const auto tag = [](bool on) { return on ? pl::RequestTag::True : pl::RequestTag::False; };
+    config.tagForChildDirectedTreatment = tag(adFlag(engine(), "childDirected", true));
+    config.tagForUnderAgeOfConsent = tag(adFlag(engine(), "underAgeOfConsent", true));
     ads->setRequestConfiguration(config);
     pl::Ref<AdmobManager> me(this);
     ads->initialize([me](const pl::InitializationStatus& status) {

@@ -1,5 +1,5 @@
 #pragma once
-// The AdMob adapter, on the application object beside AppManager. It starts the SDK, keeps an
+// The AdMob adapter, on the application object beside the mediation. It starts the SDK, keeps an
 // interstitial and a rewarded ad loading or loaded (failed loads retry after 2, 4, 8, 16, 32,
 // then 64 seconds), shows the app-open ad at launch and on returns to the foreground, lays out
 // the banner band whenever a banner arrives, and grants the reward of a rewarded ad watched to
@@ -15,10 +15,12 @@
 
 namespace pellora {
 
-class AppManager;
+class AdMediation;
 class QuelvoAdManager;
 
 class AdmobManager : public pl::ComponentOf<AdmobManager> {
+    PL_COMPONENT("AdmobManager");
+
   public:
     using TimePoint = std::chrono::system_clock::time_point;
 
@@ -28,7 +30,7 @@ class AdmobManager : public pl::ComponentOf<AdmobManager> {
     std::shared_ptr<pl::RewardedAd> rewardedAd;     // the newest rewarded ad object
     std::shared_ptr<pl::InterstitialAd> fullAdmob;  // the newest interstitial ad object
     pl::Ref<pl::GameObject> sceneObj;  // "sceneObj", looked up when a reward is granted
-    pl::Ref<AppManager> appM;
+    pl::Ref<AdMediation> appM;
     pl::Ref<QuelvoAdManager> quelvoM;
     bool isBannerLoaded = false;            // a banner has loaded at least once
     bool initializingInterstitial = false;  // an interstitial load is under way
@@ -50,7 +52,7 @@ class AdmobManager : public pl::ComponentOf<AdmobManager> {
     AdmobManager();
     AdmobManager(const AdmobManager& o);
 
-    // Permission, request configuration and SDK start-up.
+    // Request configuration and SDK start-up.
     void onFirstEnabled() override;
 
     // App-open ads.

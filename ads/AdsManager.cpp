@@ -1,7 +1,7 @@
 #include "ads/AdsManager.h"
 
 #include "ads/QuelvoAdManager.h"
-#include "app/AppManager.h"
+#include "ads/ad_mediation.h"
 #include "platform/core/engine.h"
 
 namespace pellora {
@@ -13,18 +13,18 @@ void AdsManager::onCreated() {
 void AdsManager::onFirstEnabled() {
     log("xxx AdsManager Start()");
     app();
-    AppManager* m = appM.get();
+    AdMediation* m = appM.get();
     if (!m) return;
     m->bantPanel = engine().findWithTag("bantPanel");
     m->bodypanel = engine().findWithTag("bodyPanel");
     m->anacanvas = engine().findWithTag("anaCanvas");
 }
 
-AppManager* AdsManager::app() {
+AdMediation* AdsManager::app() {
     if (!appM) {
         if (pl::GameObject* o = engine().findWithTag("appObj")) {
             appObj = o->ref();
-            appM = o->getComponent<AppManager>();
+            appM = o->getComponent<AdMediation>();
             quelvoM = o->getComponent<QuelvoAdManager>();
         }
     }
@@ -32,24 +32,24 @@ AppManager* AdsManager::app() {
 }
 
 void AdsManager::GecisReklamGoster() {
-    if (AppManager* m = app()) m->GecisReklamGoster();
+    if (AdMediation* m = app()) m->GecisReklamGoster();
 }
 
 void AdsManager::OdulluReklamGoster() {
-    if (AppManager* m = app()) m->OdulluReklamGoster();
+    if (AdMediation* m = app()) m->OdulluReklamGoster();
 }
 
 bool AdsManager::SetTotalOdulluReklamDurumu() {
-    AppManager* m = app();
+    AdMediation* m = app();
     return m && m->SetTotalOdulluReklamDurumu();
 }
 
 void AdsManager::BannerReklamGizle() {
-    if (AppManager* m = app()) m->BannerReklamGizle("");
+    if (AdMediation* m = app()) m->BannerReklamGizle("");
 }
 
 void AdsManager::BantAyarla(float bannerpix) {
-    if (AppManager* m = app()) m->BantAyarla(bannerpix);
+    if (AdMediation* m = app()) m->BantAyarla(bannerpix);
 }
 
 void AdsManager::GecisReklamKapat() {

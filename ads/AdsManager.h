@@ -1,7 +1,7 @@
 #pragma once
 // The ad facade of a scene, on the object tagged "sceneObj": the game asks it for an
 // interstitial, for a rewarded ad and whether a rewarded ad is ready, and it forwards to the
-// AppManager of the application object, which picks the network. Before its first frame it
+// application object's AdMediation, which picks the network. Before its first frame it
 // points the application object's layout references at this scene's panels.
 
 #include <string>
@@ -10,13 +10,15 @@
 
 namespace pellora {
 
-class AppManager;
+class AdMediation;
 class QuelvoAdManager;
 
 class AdsManager : public pl::ComponentOf<AdsManager> {
+    PL_COMPONENT("AdsManager");
+
   public:
     pl::Ref<pl::GameObject> appObj;  // the application object
-    pl::Ref<AppManager> appM;
+    pl::Ref<AdMediation> appM;
     pl::Ref<QuelvoAdManager> quelvoM;
 
     void onCreated() override;
@@ -47,7 +49,7 @@ class AdsManager : public pl::ComponentOf<AdsManager> {
 
   private:
     // Looks the application object up if not yet (a call may come before the first frame).
-    AppManager* app();
+    AdMediation* app();
 };
 
 }  // namespace pellora

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "ads/ad_mediation.h"
 #include "ads/ad_services.h"
-#include "app/AppManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 
@@ -34,7 +34,7 @@ void ChartboostManager::onDisabled() {
 }
 
 void ChartboostManager::onFirstEnabled() {
-    appM = getComponent<AppManager>();
+    appM = getComponent<AdMediation>();
     delegateHistory.clear();
     pl::Chartboost* cb = sdk();
     if (!cb) {
@@ -42,6 +42,7 @@ void ChartboostManager::onFirstEnabled() {
         return;
     }
     cb->setAutoCacheAds(autocache);
+    cb->setCoppa(adFlag(engine(), "childDirected", true));  // before the first cache request
     AddLog("Is Initialized: " + pl::toText(cb->isInitialized()));
     LoadInterstitial();
     LoadRewardedAd();

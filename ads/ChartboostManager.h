@@ -1,5 +1,5 @@
 #pragma once
-// The Chartboost adapter, on the application object beside AppManager. It keeps one
+// The Chartboost adapter, on the application object beside the mediation. It keeps one
 // interstitial ("Home Screen") and one rewarded video ("Main Menu") cached, shows them when the
 // mediation asks, retries failed rewarded loads after 2, 4, 8, 16, 32, then 64 seconds, marks an
 // interstitial as open while it is on screen, grants the reward of a video watched to the end at
@@ -13,9 +13,11 @@
 
 namespace pellora {
 
-class AppManager;
+class AdMediation;
 
 class ChartboostManager : public pl::ComponentOf<ChartboostManager> {
+    PL_COMPONENT("ChartboostManager");
+
   public:
     std::vector<std::string> delegateHistory;  // the 20 newest log lines, newest first
     bool showInterstitial = true;        // the answer when the SDK asks to display an interstitial
@@ -24,7 +26,7 @@ class ChartboostManager : public pl::ComponentOf<ChartboostManager> {
     bool odulluReklamIzlendiMi = false;  // a video was watched to the end, reward not yet granted
     bool initializingRewarded = false;   // a rewarded cache request is outstanding
     pl::Ref<pl::GameObject> sceneObj;    // "sceneObj", looked up when a reward is granted
-    pl::Ref<AppManager> appM;
+    pl::Ref<AdMediation> appM;
     int rewardedRetryAttempt = 0;  // failed rewarded loads in a row
 
     // Duplicate check on "chartboostObj" and survival across loads.

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ads/ad_feed.h"
+#include "ads/ad_mediation.h"
 #include "ads/ad_services.h"
-#include "app/AppManager.h"
 #include "platform/core/engine.h"
 #include "platform/image/picture.h"
 #include "platform/net/http_client.h"
@@ -37,7 +37,7 @@ void setPicture(pl::GameObject* object, const QuelvoAdManager::TexturePtr& textu
 
 void QuelvoAdManager::onFirstEnabled() {
     log("xxx AdsManager start()");
-    appM = getComponent<AppManager>();
+    appM = getComponent<AdMediation>();
     startRoutine(CheckInterstitial());
     startRoutine(CheckBanner());
     startRoutine(BannerKontrolTime());

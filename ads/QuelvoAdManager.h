@@ -1,5 +1,5 @@
 #pragma once
-// The in-house cross-promotion ads, on the application object beside AppManager: the feed
+// The in-house cross-promotion ads, on the application object beside the mediation: the feed
 // "/quelvoAd.txt" (one member per app package identifier) names the banners and interstitials
 // of this app, their links, how long each banner stays and how many showings in a row each
 // interstitial gets. This component reads the feed, downloads the pictures, shows, rotates and
@@ -19,13 +19,15 @@
 
 namespace pellora {
 
-class AppManager;
+class AdMediation;
 
 class QuelvoAdManager : public pl::ComponentOf<QuelvoAdManager> {
+    PL_COMPONENT("QuelvoAdManager");
+
   public:
     using TexturePtr = std::shared_ptr<pl::Texture>;
 
-    pl::Ref<AppManager> appM;
+    pl::Ref<AdMediation> appM;
     std::vector<std::string> AdBannerUrls;     // link of each banner
     std::vector<std::string> AdGecisUrls;      // link of each interstitial
     std::vector<TexturePtr> AdBannerTextures;  // picture of each banner; empty until downloaded

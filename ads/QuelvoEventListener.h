@@ -9,6 +9,8 @@ namespace pellora {
 class QuelvoAdManager;
 
 class QuelvoEventListener : public pl::ComponentOf<QuelvoEventListener> {
+    PL_COMPONENT("QuelvoEventListener");
+
   public:
     pl::Ref<QuelvoAdManager> quelvoM;  // set in the scene
 

@@ -9,6 +9,8 @@
 namespace pellora {
 
 class QuelvoGecisImage : public pl::ComponentOf<QuelvoGecisImage> {
+    PL_COMPONENT("QuelvoGecisImage");
+
   public:
     float reklamCozunurlukOran = 0.5625f;  // width / height of the interstitial pictures
 

@@ -9,6 +9,8 @@
 namespace pellora {
 
 class TestJson : public pl::ComponentOf<TestJson> {
+    PL_COMPONENT("TestJson");
+
   public:
     // The file read; relative paths are taken from the working folder.
     static constexpr const char* kPath = "Assets/MyLibs/AdsLibs/jsonReklamlar.json";

@@ -37,6 +37,12 @@ std::vector<std::filesystem::path> contentRoots() {
 
 }  // namespace
 
+bool adFlag(const pl::Engine& engine, std::string_view key, bool def) {
+    auto& services = const_cast<pl::Engine&>(engine).services();
+    const pl::Settings* s = services.find<pl::Settings>();
+    return s ? s->getBool(key, def) : def;
+}
+
 std::string appPackageId(const pl::Engine& engine) {
     auto& services = const_cast<pl::Engine&>(engine).services();
     if (const pl::AppIdentity* id = services.find<pl::AppIdentity>(); id && !id->packageId.empty())
@@ -105,6 +111,17 @@ void openAdLink(pl::Engine& engine, std::string_view who, std::string_view url) 
     if (verdict != pl::LinkVerdict::Allowed) {
         engine.log().write(std::string(who) + ": link ignored (" +
                            std::string(pl::linkVerdictText(verdict)) + ")");
+        return;
+    }
+    // A child taps anything: unless the gate is turned off, the link goes to the grown-up gate,
+    // which opens it only after a right answer. No gate, no link.
+    if (adFlag(engine, "parentalGate", true)) {
+        pl::GameObject* holder = engine.findWithTag("parentalGate");
+        pl::Component* gate = holder ? holder->findComponent("ParentalGate") : nullptr;
+        if (gate)
+            gate->call("Ask", std::string(url));
+        else
+            engine.log().write(std::string(who) + ": no grown-up gate; link not opened");
         return;
     }
     if (pl::LinkOpener* opener = engine.services().find<pl::LinkOpener>())

@@ -14,6 +14,9 @@ class HttpClient;
 
 namespace pellora {
 
+// A yes/no setting of the ads ("childDirected", "underAgeOfConsent", "parentalGate"); `def`
+// without a Settings service.
+bool adFlag(const pl::Engine& engine, std::string_view key, bool def);
 // The app's package identifier (AppIdentity, else the "packageId" setting).
 std::string appPackageId(const pl::Engine& engine);
 // The configuration endpoint: the "adConfigHost" base with "/adManager.txt" appended.
@@ -31,7 +34,9 @@ pl::HttpClient* httpClient(pl::Engine& engine);
 // The device's clock (Clock service, else the system clock).
 std::chrono::system_clock::time_point deviceNow(const pl::Engine& engine);
 // Opens a web or store link with the system's handler; anything else is logged and ignored
-// (`who` prefixes the log line). An empty link opens nothing.
+// (`who` prefixes the log line). An empty link opens nothing. Unless the "parentalGate" setting
+// is false, an allowed link goes to the grown-up gate ("ParentalGate" on the object tagged
+// "parentalGate") instead, and nothing opens where there is no gate.
 void openAdLink(pl::Engine& engine, std::string_view who, std::string_view url);
 // The first object named `name` below `go` (depth first, hidden ones included), or null.
 pl::GameObject* findDescendantNamed(pl::GameObject* go, const std::string& name);

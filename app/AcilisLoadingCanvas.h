@@ -12,6 +12,8 @@ class AppManager;
 class AdmobManager;
 
 class AcilisLoadingCanvas : public pl::ComponentOf<AcilisLoadingCanvas> {
+    PL_COMPONENT("AcilisLoadingCanvas");
+
   public:
     pl::Ref<AppManager> appM;
     pl::Ref<AdmobManager> admobM;

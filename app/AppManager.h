@@ -3,15 +3,13 @@
 // ChartboostManager and QuelvoAdManager. The object lives for the whole run: a copy brought in
 // by a reload of the first scene removes itself. It holds what must outlive a scene: the ad
 // configuration and counters, the flags of the launch flow and the current scene's layout
-// panels, and it is the ad mediation: it picks the network for every banner, interstitial and
-// rewarded request by the remote configuration ("/adManager.txt", fetched once per run).
-//
-// Firm codes: "admob", "chart" and "qv", compared exactly; any other code is skipped.
+// panels, and it is the ad mediation (the state it shares with the adapters is AdMediation's):
+// it picks the network for every banner, interstitial and rewarded request by the remote
+// configuration ("/adManager.txt", fetched once per run).
 
 #include <string>
-#include <vector>
 
-#include "platform/core/component.h"
+#include "ads/ad_mediation.h"
 #include "platform/core/routine.h"
 #include "platform/sdk/admob_sdk.h"
 
@@ -21,26 +19,16 @@ class AdmobManager;
 class ChartboostManager;
 class QuelvoAdManager;
 
-class AppManager : public pl::ComponentOf<AppManager> {
+class AppManager : public pl::ComponentOf<AppManager, AdMediation> {
+    PL_COMPONENT("AppManager");
+
   public:
-    pl::Ref<pl::GameObject> bodypanel;            // content area; its last child has the WaitPanel
-    pl::Ref<pl::GameObject> bantPanel;            // the banner band at the top
-    pl::Ref<pl::GameObject> anacanvas;            // the main canvas
-    pl::Ref<pl::GameObject> bannerAdsImgObj;      // the in-house banner picture
-    pl::Ref<pl::GameObject> acilisLoadingCanvas;  // the opening loading canvas
     pl::Ref<ChartboostManager> chartboostM;
-    int defaultReklamYuzdesi = 2;  // default interstitial period; fixed
-    int reklamyuzdesi = 0;         // current interstitial period: every n-th request may show
-    int reklamsayisi = 0;          // interstitial requests so far in this run (a setting)
-    float minpix = 110;            // smallest banner height in pixels for the band; fixed
-    bool openedapp = false;        // the first-opening screen has restarted the scene
+    float minpix = 110;      // smallest banner height in pixels for the band; fixed
+    bool openedapp = false;  // the first-opening screen has restarted the scene
     pl::Ref<AdmobManager> admbM;
     pl::Ref<QuelvoAdManager> quelvoM;
-    std::vector<std::string> reklamFirmalariBanner;  // firm codes for banners, preferred first
-    std::vector<std::string> reklamFirmalariGecis;   // firm codes for interstitials
-    std::vector<std::string> reklamFirmalariOdullu;  // firm codes for rewarded ads
-    bool uygulamaAcildiMi = false;    // the opening loading canvas was created in this run
-    bool gecisReklamiAcikMi = false;  // an interstitial of any network is open
+    bool uygulamaAcildiMi = false;  // the opening loading canvas was created in this run
 
     // Duplicate check, survival across loads, the adapters, the default period.
     void onCreated() override;
@@ -59,19 +47,19 @@ class AppManager : public pl::ComponentOf<AppManager> {
 
     // Mediation. An interstitial request: wait panel, every n-th request shows the first ready
     // network, every network without a loaded interstitial loads one, the request counts.
-    void GecisReklamGoster();
+    void GecisReklamGoster() override;
     // A rewarded request: the first ready network shows; AdMob and Chartboost re-load.
-    void OdulluReklamGoster();
+    void OdulluReklamGoster() override;
     // Shows the banner of the first ready network of the banner list and hides the others.
-    void BannerReklamGoster();
+    void BannerReklamGoster() override;
     // Hides every banner except that of `istisnaFirma` ("" hides them all).
-    void BannerReklamGizle(std::string istisnaFirma);
+    void BannerReklamGizle(std::string istisnaFirma) override;
     // True while an AdMob rewarded ad is loaded and has not started opening.
-    bool SetTotalOdulluReklamDurumu();
+    bool SetTotalOdulluReklamDurumu() override;
     // Fetches the remote ad configuration once and applies the member for this app.
     pl::Routine CheckAds();
     // Lays out the banner band for a banner `bannerpix` pixels high.
-    void BantAyarla(float bannerpix);
+    void BantAyarla(float bannerpix) override;
 
     const pl::OperationTable& operations() const override;
     void remapRefs(const pl::RefRemap& remap) override;

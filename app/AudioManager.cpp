@@ -22,6 +22,11 @@ pl::GameObject* findTagged(const pl::Engine& engine, std::string_view tag) {
 
 }  // namespace
 
+void AudioManager::onFirstEnabled() {
+    pl::GameObject* button = pauseButton ? pauseButton.get() : engine().findWithTag("pausebutton");
+    setIcon(button, paused() ? PlayImage : PauseImage);
+}
+
 void AudioManager::SoundControl() {
     PB = engine().findWithTag("pausebutton");
     std::shared_ptr<pl::Texture> icon;

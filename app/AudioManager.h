@@ -13,12 +13,17 @@
 namespace pellora {
 
 class AudioManager : public pl::ComponentOf<AudioManager> {
+    PL_COMPONENT("AudioManager");
+
   public:
     std::shared_ptr<pl::Texture> PauseImage;  // icon while audio plays (a tap will pause)
     std::shared_ptr<pl::Texture> PlayImage;   // icon while audio is paused
     pl::Ref<pl::GameObject> pauseButton;      // the sound button AudioOn resets; may be empty
     pl::Ref<pl::GameObject> MusicObject;      // "musicobject", looked up when needed
     pl::Ref<pl::GameObject> PB;               // "pausebutton", looked up when needed
+
+    // The app-wide pause outlasts a scene load: the new scene's sound button shows it.
+    void onFirstEnabled() override;
 
     // Toggles the app-wide pause and updates the sound button's icon.
     void SoundControl();

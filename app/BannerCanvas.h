@@ -7,6 +7,8 @@
 namespace pellora {
 
 class BannerCanvas : public pl::ComponentOf<BannerCanvas> {
+    PL_COMPONENT("BannerCanvas");
+
   public:
     void onCreated() override;
 };

@@ -9,6 +9,8 @@ namespace pellora {
 class AppManager;
 
 class IlkAcilis : public pl::ComponentOf<IlkAcilis> {
+    PL_COMPONENT("IlkAcilis");
+
   public:
     pl::Ref<pl::GameObject> startbtn;   // the start button (setting)
     pl::Ref<pl::GameObject> loadintxt;  // the loading text (setting)

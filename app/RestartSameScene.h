@@ -6,6 +6,8 @@
 namespace pellora {
 
 class RestartSameScene : public pl::ComponentOf<RestartSameScene> {
+    PL_COMPONENT("RestartSameScene");
+
   public:
     // Reloads the active scene by its build index.
     void Restart();

@@ -6,6 +6,8 @@
 namespace pellora {
 
 class StartScene : public pl::ComponentOf<StartScene> {
+    PL_COMPONENT("StartScene");
+
   public:
     void StartGarajeScene();
     void StartSampleScene();

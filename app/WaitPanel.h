@@ -7,6 +7,8 @@
 namespace pellora {
 
 class WaitPanel : public pl::ComponentOf<WaitPanel> {
+    PL_COMPONENT("WaitPanel");
+
   public:
     void onFirstEnabled() override;
     // Shows the panel and hides it again 1.2 s later.

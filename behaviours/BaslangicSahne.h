@@ -11,6 +11,8 @@
 namespace pellora {
 
 class BaslangicSahne : public pl::ComponentOf<BaslangicSahne> {
+    PL_COMPONENT("BaslangicSahne");
+
   public:
     std::vector<pl::Color> arabarengi;  // at least six; entries 0 to 5 become the table at start
 

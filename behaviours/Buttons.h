@@ -7,6 +7,8 @@
 namespace pellora {
 
 class Buttons : public pl::ComponentOf<Buttons> {
+    PL_COMPONENT("Buttons");
+
   public:
     // Paints the body with the colour of the picture widget on `btn`.
     void RenkDegistir(pl::GameObject* btn);

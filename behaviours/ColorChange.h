@@ -7,6 +7,8 @@
 namespace pellora {
 
 class ColorChange : public pl::ComponentOf<ColorChange> {
+    PL_COMPONENT("ColorChange");
+
   public:
     pl::Ref<pl::GameObject> govde;  // the body whose colour is changed
 

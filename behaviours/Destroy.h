@@ -8,6 +8,8 @@
 namespace pellora {
 
 class Destroy : public pl::ComponentOf<Destroy> {
+    PL_COMPONENT("Destroy");
+
   public:
     float saniye = 0;             // game seconds counted since the first frame
     float SayacsaniyeMemory = 0;  // the mark from which the 10 seconds are counted

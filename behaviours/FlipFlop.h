@@ -8,6 +8,8 @@
 namespace pellora {
 
 class FlipFlop : public pl::ComponentOf<FlipFlop> {
+    PL_COMPONENT("FlipFlop");
+
   public:
     float yanipSonmeHizi = 0.04f;  // change of opacity per frame
     float m_Transparancy = 0;      // current opacity, 0 transparent .. 1 opaque

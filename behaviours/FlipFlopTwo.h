@@ -6,6 +6,8 @@
 namespace pellora {
 
 class FlipFlopTwo : public pl::ComponentOf<FlipFlopTwo> {
+    PL_COMPONENT("FlipFlopTwo");
+
   public:
     float yanipSonmeHizi = 0.04f;  // change of opacity per frame
     float m_Transparancy = 0;      // current opacity, 0 transparent .. 1 opaque

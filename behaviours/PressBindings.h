@@ -12,6 +12,8 @@ namespace pellora {
 class PressBindings : public pl::ComponentOf<PressBindings>,
                       public pl::PointerDownHandler,
                       public pl::PointerUpHandler {
+    PL_COMPONENT("PressBindings");
+
   public:
     pl::UiEvent<> onPress;    // called when the pointer goes down on the control
     pl::UiEvent<> onRelease;  // called when that pointer comes up

@@ -8,6 +8,8 @@
 namespace pellora {
 
 class Rotation : public pl::ComponentOf<Rotation> {
+    PL_COMPONENT("Rotation");
+
   public:
     float rotationsPerMinute = 10;  // spin setting; degrees per second = this x 240
 

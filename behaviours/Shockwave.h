@@ -14,6 +14,8 @@ class Routine;
 namespace pellora {
 
 class Shockwave : public pl::ComponentOf<Shockwave> {
+    PL_COMPONENT("Shockwave");
+
   public:
     pl::Ref<pl::GameObject> ShockwaveFX;  // the visible effect, shown only during a burst
     pl::Ref<pl::Light> ShockwaveLight;    // the light that flashes

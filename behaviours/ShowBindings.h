@@ -9,6 +9,8 @@
 namespace pellora {
 
 class ShowBindings : public pl::ComponentOf<ShowBindings> {
+    PL_COMPONENT("ShowBindings");
+
   public:
     pl::UiEvent<> onShown;  // called once per showing
 

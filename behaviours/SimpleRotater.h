@@ -7,6 +7,8 @@
 namespace pellora::UB {
 
 class SimpleRotater : public pl::ComponentOf<SimpleRotater> {
+    PL_COMPONENT("SimpleRotater");
+
   public:
     float XSpeed = 0;  // degrees about the own X axis per physics step
     float YSpeed = 0;  // degrees about the own Y axis per physics step

@@ -10,6 +10,8 @@
 namespace pellora {
 
 class SpinLogic : public pl::ComponentOf<SpinLogic> {
+    PL_COMPONENT("SpinLogic");
+
   public:
     float f_lastX = 0;    // the negative of the last "Mouse X" value
     float f_difX = 0.5f;  // the turn of the current frame, degrees

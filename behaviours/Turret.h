@@ -18,6 +18,8 @@ class Material;
 namespace pellora {
 
 class Turret : public pl::ComponentOf<Turret> {
+    PL_COMPONENT("Turret");
+
   public:
     pl::Ref<pl::GameObject> bulletPrefab;  // template of one bubble (tag "bubble"), kept hidden
     pl::Ref<pl::GameObject> bubbleButton;  // the shoot button; carries the audio source

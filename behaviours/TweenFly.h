@@ -8,6 +8,8 @@
 namespace pellora {
 
 class TweenFly : public pl::ComponentOf<TweenFly> {
+    PL_COMPONENT("TweenFly");
+
   public:
     // Starts the endless shake.
     void onFirstEnabled() override;

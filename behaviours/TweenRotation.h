@@ -8,6 +8,8 @@
 namespace pellora {
 
 class TweenRotation : public pl::ComponentOf<TweenRotation> {
+    PL_COMPONENT("TweenRotation");
+
   public:
     // Starts the spin and the pulse.
     void onFirstEnabled() override;

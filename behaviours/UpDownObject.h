@@ -8,6 +8,8 @@
 namespace pellora {
 
 class UpDownObject : public pl::ComponentOf<UpDownObject> {
+    PL_COMPONENT("UpDownObject");
+
   public:
     float speed = 0;               // change of the offset per physics step
     float ToplanacakPozisyon = 0;  // the offset added to the height at every physics step

@@ -8,13 +8,17 @@
 namespace {
 
 class Ticker : public pl::ComponentOf<Ticker> {
+    PL_COMPONENT("Ticker");
+
   public:
     int ticks = 0;
     void onFrame() override { ++ticks; }
 };
 
 // Components without per-frame hooks cost nothing per frame.
-class Idle : public pl::ComponentOf<Idle> {};
+class Idle : public pl::ComponentOf<Idle> {
+    PL_COMPONENT("Idle");
+};
 
 void BM_FrameDispatch(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -1,5 +1,6 @@
 #include "content/creature_catalogue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,10 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 8u << 20;  // the catalogue is ~150 KiB
 constexpr int kMaxCreatures = 1000;
 constexpr int kMaxListEntries = 64;  // parameters, states, clips and events per creature
+// A state's speed factor and the seconds of one pass. Outside these the clip's events would
+// fire every frame in numbers no frame can take.
+constexpr float kMaxStateSpeed = 10;
+constexpr float kMinStateLength = 0.05f, kMaxStateLength = 600;
 
 // Reads one entry; the first problem that makes the entry unusable is put in `why`.
 class EntryReader {
@@ -174,7 +179,11 @@ class EntryReader {
         const pl::JsonNode states = a["states"];
         for (int i = 0; i < states.count() && i < kMaxListEntries; ++i) {
             CreatureState st;
-            if (readState(states[i], i, anim, st)) anim.states.push_back(std::move(st));
+            if (!readState(states[i], i, anim, st, why)) {
+                if (!why.empty()) return false;
+                continue;
+            }
+            anim.states.push_back(std::move(st));
         }
         if (anim.states.empty()) return failConst(why, "the animator has no state");
         return true;
@@ -188,8 +197,9 @@ class EntryReader {
             if (p.name == name) return true;
         return false;
     }
-    bool readState(const pl::JsonNode& s, int i, const CreatureAnimator& anim,
-                   CreatureState& st) const {
+    // False to leave the state out; with `why` set, the whole entry is refused.
+    bool readState(const pl::JsonNode& s, int i, const CreatureAnimator& anim, CreatureState& st,
+                   std::string& why) const {
         st.name = text(s["name"], "");
         if (st.name.empty()) {
             warn("state " + std::to_string(i) + " has no name; left out");
@@ -205,6 +215,14 @@ class EntryReader {
         st.speed = number(s["speed"], "speed", 1);
         st.loop = boolOf(s["loop"], true);
         st.length = positive(s["length"], "length", 1);
+        if (std::fabs(st.speed) > kMaxStateSpeed)
+            return failConst(why, "state \"" + st.name + "\": \"speed\" " + pl::toText(st.speed) +
+                                      " is outside -" + pl::toText(kMaxStateSpeed) + " to " +
+                                      pl::toText(kMaxStateSpeed));
+        if (st.length < kMinStateLength || st.length > kMaxStateLength)
+            return failConst(why, "state \"" + st.name + "\": \"length\" " + pl::toText(st.length) +
+                                      " is outside " + pl::toText(kMinStateLength) + " to " +
+                                      pl::toText(kMaxStateLength) + " seconds");
         if (s["audio"].isObject()) st.audio = readAudio(s["audio"], st.name);
         const pl::JsonNode ev = s["events"];
         for (int k = 0; k < ev.count() && k < kMaxListEntries; ++k) {
@@ -267,9 +285,16 @@ int CreatureCatalogue::fishCount() const {
     return n;
 }
 
+int CreatureCatalogue::span() const {
+    const int kept = creatures.empty() ? 0 : creatures.back().index + 1;
+    const int refused = gaps.empty() ? 0 : gaps.back().index + 1;
+    return std::max(kept, refused);
+}
+
 const CreatureEntry* CreatureCatalogue::find(int index) const {
-    if (index < 0 || index >= size()) return nullptr;
-    return &creatures[static_cast<std::size_t>(index)];
+    auto it = std::lower_bound(creatures.begin(), creatures.end(), index,
+                               [](const CreatureEntry& e, int i) { return e.index < i; });
+    return it != creatures.end() && it->index == index ? &*it : nullptr;
 }
 
 std::vector<int> CreatureCatalogue::flyingIndices() const {
@@ -319,13 +344,19 @@ CreatureCatalogue parseCatalogue(std::string_view text, pl::Log& log, std::strin
         if (reader.read(e, why) && animalsBegun && e.kind == CreatureKind::Fish)
             why = "a fish after the animals (the fish come first)";
         if (!why.empty()) {
-            log.write(where + ": creature " + std::to_string(i) + ": " + why + "; " +
-                      std::to_string(i) + " creatures read");
-            break;
+            // The gap stays in the grid the entry names, or else where it stands.
+            const std::string kind = node["kind"].toText();
+            const bool animal = kind == "animal" || (kind != "fish" && animalsBegun);
+            out.gaps.push_back({i, animal ? CreatureKind::Animal : CreatureKind::Fish});
+            log.write(where + ": creature " + std::to_string(i) + ": " + why + "; refused");
+            continue;
         }
         animalsBegun = animalsBegun || e.kind == CreatureKind::Animal;
         out.creatures.push_back(std::move(e));
     }
+    if (!out.gaps.empty())
+        log.write(where + ": " + std::to_string(out.size()) + " creatures read, " +
+                  std::to_string(out.gaps.size()) + " refused");
     return out;
 }
 

@@ -97,25 +97,36 @@ struct CreatureEntry {
     CreatureAnimator animator;
 };
 
+// A creature index whose entry was refused: its buttons and place stay, empty, so that the
+// indices after it (and the lock strings stored by grid position) keep their meaning.
+struct CreatureGap {
+    int index = 0;
+    CreatureKind kind = CreatureKind::Fish;  // the grid it leaves a hole in
+};
+
 struct CreatureCatalogue {
     int version = 0;
-    std::vector<CreatureEntry> creatures;  // in creature-index order
+    std::vector<CreatureEntry> creatures;  // the usable entries in creature-index order
+    std::vector<CreatureGap> gaps;         // the refused ones, in index order
 
     int size() const { return static_cast<int>(creatures.size()); }
+    // One past the highest creature index, gaps included.
+    int span() const;
     bool empty() const { return creatures.empty(); }
     // How many entries are fish (they come first).
     int fishCount() const;
     // How many entries are animals (they follow the fish).
     int animalCount() const { return size() - fishCount(); }
-    // The entry with creature index `index`, or null.
+    // The entry with creature index `index`, or null (also for a gap).
     const CreatureEntry* find(int index) const;
     // Creature indices of the flying creatures, in index order.
     std::vector<int> flyingIndices() const;
 };
 
 // Reads the catalogue file at `path`. A missing or unreadable file, or one that is not a
-// catalogue, gives an empty catalogue; a bad entry ends the reading there (the entries before it
-// are kept, so indices stay in order). Problems are logged as "content: ..." lines.
+// catalogue, gives an empty catalogue. A bad entry (no name, no state machine, a state whose
+// speed or length is out of range, ...) is refused and leaves a gap; the others are kept with
+// their indices. Problems are logged as "content: ..." lines.
 CreatureCatalogue loadCatalogue(const std::string& path, pl::Log& log);
 // The same from text; `source` names it in log lines.
 CreatureCatalogue parseCatalogue(std::string_view text, pl::Log& log,

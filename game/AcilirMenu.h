@@ -7,6 +7,8 @@
 namespace pellora {
 
 class AcilirMenu : public pl::ComponentOf<AcilirMenu> {
+    PL_COMPONENT("AcilirMenu");
+
   public:
     bool YandanAcildiMi = false;  // the side menu is open
     bool AcildiMi = false;        // the menu is open

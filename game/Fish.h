@@ -11,6 +11,8 @@ class Rigidbody;
 namespace pellora {
 
 class Fish : public pl::ComponentOf<Fish> {
+    PL_COMPONENT("Fish");
+
   public:
     pl::Ref<pl::Rigidbody> body;  // the object's own body, found at start
     pl::Vec3 Target;              // the point it is pushed toward

@@ -27,6 +27,8 @@ class RectTransform;
 namespace pellora {
 
 class Fish2 : public pl::ComponentOf<Fish2> {
+    PL_COMPONENT("Fish2");
+
   public:
     using Obj = pl::Ref<pl::GameObject>;
 

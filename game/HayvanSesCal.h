@@ -15,6 +15,8 @@ class AudioSource;
 namespace pellora {
 
 class HayvanSesCal : public pl::ComponentOf<HayvanSesCal> {
+    PL_COMPONENT("HayvanSesCal");
+
   public:
     std::vector<pl::AudioClipPtr> hayvanSesler;  // the creature's sounds
     pl::Ref<pl::AudioSource> audioSource;        // the source on this object, found when created

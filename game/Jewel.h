@@ -9,6 +9,8 @@ namespace pellora {
 class SelectPlanePlacer;
 
 class Jewel : public pl::ComponentOf<Jewel> {
+    PL_COMPONENT("Jewel");
+
   public:
     pl::Ref<pl::GameObject> selectPlaneObj;  // found at start by the tag "selectPlane"
     pl::Ref<SelectPlanePlacer> selectPP;     // its animals, aktifhayvan and jewelMagnet

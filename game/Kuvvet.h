@@ -8,6 +8,8 @@
 namespace pellora {
 
 class Kuvvet : public pl::ComponentOf<Kuvvet> {
+    PL_COMPONENT("Kuvvet");
+
   public:
     float rotationsPerMinute = 10;  // spin about the own y axis, turns per minute
     float yanipSonmeHizi = 0;       // height change per frame of the pulse

@@ -17,6 +17,8 @@ namespace pellora {
 class OyunYoneticisi;
 
 class NumberCounter : public pl::ComponentOf<NumberCounter> {
+    PL_COMPONENT("NumberCounter");
+
   public:
     pl::RoutineId sayacCoroutine = 0;   // the first counter while it runs
     pl::RoutineId sayacCoroutine2 = 0;  // the second counter while it runs

@@ -28,6 +28,8 @@ class PuanManager;
 class SelectPlanePlacer;
 
 class OyunYoneticisi : public pl::ComponentOf<OyunYoneticisi> {
+    PL_COMPONENT("OyunYoneticisi");
+
   public:
     using Obj = pl::Ref<pl::GameObject>;
 

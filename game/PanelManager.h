@@ -8,6 +8,8 @@
 namespace pellora {
 
 class PanelManager : public pl::ComponentOf<PanelManager> {
+    PL_COMPONENT("PanelManager");
+
   public:
     std::vector<pl::Ref<pl::GameObject>> panellerObj;  // the screen's panels
 

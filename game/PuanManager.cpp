@@ -1,5 +1,6 @@
 #include "game/PuanManager.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -34,7 +35,9 @@ constexpr float kCoinSpread = 100;
 
 // New users start with the first creature of each grid unlocked.
 std::string defaultLocks(int buttons) {
-    return "1" + std::string(static_cast<std::size_t>(buttons - 1), '0');
+    std::string locks(static_cast<std::size_t>(std::max(buttons, 1)), '0');
+    locks[0] = '1';
+    return locks;
 }
 
 pl::Text* textOn(const pl::Ref<pl::GameObject>& o) {
@@ -207,7 +210,8 @@ void PuanManager::CollectCoinWithAnimation(bool gecisliMi) {
     bonusAlindiMi = true;
     auto run = std::make_shared<CoinRun>();
     run->gecisliMi = gecisliMi;
-    if (pl::Text* t = textOn(OY->tempCoinTxtObj)) t->text = "0";
+    // assign(1, c): GCC 12 warns falsely about an overlapping copy for t->text = "0" here.
+    if (pl::Text* t = textOn(OY->tempCoinTxtObj)) t->text.assign(1, '0');
     hide(OY->tempCoinRawImgObj);
     auto* tweens = engine().services().find<pl::Tweens>();
     const pl::Vec3 from = OY->tempCoinRawImgObj ? OY->tempCoinRawImgObj->position() : pl::Vec3{};

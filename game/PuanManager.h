@@ -25,6 +25,8 @@ namespace pellora {
 class OyunYoneticisi;
 
 class PuanManager : public pl::ComponentOf<PuanManager> {
+    PL_COMPONENT("PuanManager");
+
   public:
     pl::Ref<OyunYoneticisi> OY;             // the screen controller on this object; set at start
     pl::Ref<pl::GameObject> TxtCoinObj;     // shows the running total while the bonus coins arrive

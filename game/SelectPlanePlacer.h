@@ -26,6 +26,8 @@ class Fish2;
 class OyunYoneticisi;
 
 class SelectPlanePlacer : public pl::ComponentOf<SelectPlanePlacer> {
+    PL_COMPONENT("SelectPlanePlacer");
+
   public:
     using Obj = pl::Ref<pl::GameObject>;
 

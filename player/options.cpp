@@ -1,6 +1,9 @@
 #include "player/options.h"
 
+#include "platform/core/format.h"
+
 #include <CLI/CLI.hpp>
+#include <cmath>
 
 namespace pellora {
 
@@ -13,11 +16,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error, s
     app.add_option("--seed", o.seed, "seed of the random generator");
     std::string screen;
     app.add_option("--screen", screen, "screen size WxH in pixels");
-    app.add_option("--data-dir", o.dataDir, "persistent data in DIR/data, cache in DIR/cache");
+    auto* dataDir =
+        app.add_option("--data-dir", o.dataDir, "persistent data in DIR/data, cache in DIR/cache");
     app.add_option("--settings", o.settings, "settings file (JSON)")->check(CLI::ExistingFile);
     app.add_option("--set", o.sets, "override one setting: KEY=VALUE");
     app.add_option("--frames", o.frames, "stop after N frames");
-    app.add_option("--fps", o.fps, "headless frames per second")->check(CLI::Range(1.0f, 1000.0f));
+    std::string fps;
+    app.add_option("--fps", fps, "headless frames per second, 1 to 1000");
     app.add_option("--log", o.logFile, "also append the log to FILE");
     try {
         app.parse(argc, argv);
@@ -27,6 +32,18 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error, s
     } catch (const CLI::ParseError& e) {
         error = e.what();
         return std::nullopt;
+    }
+    // An empty folder would quietly mean the real data folder.
+    if (dataDir->count() > 0 && o.dataDir.empty()) {
+        error = "--data-dir needs a folder, not an empty name";
+        return std::nullopt;
+    }
+    if (!fps.empty()) {
+        // Parsed here: a range check alone lets "nan" through, which stops the clock.
+        if (!pl::parseFloat(fps, o.fps) || !std::isfinite(o.fps) || o.fps < 1 || o.fps > 1000) {
+            error = "--fps takes a number of frames per second from 1 to 1000, not \"" + fps + "\"";
+            return std::nullopt;
+        }
     }
     if (!screen.empty()) {
         int w = 0, h = 0;

@@ -101,6 +101,7 @@ int runPlayer(const Options& options) {
     registerBuildList(engine);
     engine.loadSceneNow(0);
 
+    const std::string scenarioFile = scenario.file;
     std::unique_ptr<ScenarioRunner> runner;
     if (scripted)
         runner = std::make_unique<ScenarioRunner>(engine, std::move(scenario), services.hooks);
@@ -109,8 +110,12 @@ int runPlayer(const Options& options) {
     if (frames < 0 && !runner && headless) frames = 600;
     int status = 0;
     int ran = 0;
+    bool cutShort = false;
     auto beforeFrame = [&]() {
-        if (frames >= 0 && ran >= frames) return false;
+        if (frames >= 0 && ran >= frames) {
+            cutShort = runner && runner->status() == ScenarioRunner::Status::Running;
+            return false;
+        }
         ++ran;
         if (!runner) return true;
         switch (runner->step()) {
@@ -129,6 +134,13 @@ int runPlayer(const Options& options) {
         headlessHost->run(-1, beforeFrame);
     else
         windowHost->run(beforeFrame);
+    if (cutShort) {
+        const int line = runner->currentLine();
+        std::fprintf(stderr, "pellora: %s: the scenario was cut short by --frames %d%s\n",
+                     scenarioFile.c_str(), frames,
+                     line > 0 ? (" at line " + std::to_string(line)).c_str() : "");
+        status = 3;
+    }
     return status;
 }
 

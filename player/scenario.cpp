@@ -1,5 +1,6 @@
 #include "player/scenario.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +62,8 @@ struct Spec {
 
 const Spec kSpecs[] = {
     {"wait", CommandKind::Wait, 1, 1, "wait SECONDS"},
+    {"wait-for", CommandKind::WaitFor, 2, 3, "wait-for log \"TEXT\" [SECONDS]"},
+    {"settle", CommandKind::Settle, 0, 1, "settle [SECONDS]"},
     {"frames", CommandKind::Frames, 1, 1, "frames N"},
     {"tap", CommandKind::Tap, 1, 1, "tap NAME"},
     {"touch", CommandKind::Touch, 4, 4, "touch down|move|up ID X Y"},
@@ -71,6 +74,9 @@ const Spec kSpecs[] = {
     {"expect-active", CommandKind::ExpectActive, 2, 2, "expect-active NAME true|false"},
     {"expect-text", CommandKind::ExpectText, 2, 2, "expect-text NAME \"TEXT\""},
     {"expect-pref", CommandKind::ExpectPref, 2, 2, "expect-pref KEY VALUE"},
+    {"expect-sound", CommandKind::ExpectSound, 1, 2, "expect-sound CLIP [COUNT]"},
+    {"expect-no-sound", CommandKind::ExpectNoSound, 1, 1, "expect-no-sound CLIP"},
+    {"clear-sounds", CommandKind::ClearSounds, 0, 0, "clear-sounds"},
     {"screenshot", CommandKind::Screenshot, 1, 1, "screenshot PATH"},
     {"quit", CommandKind::Quit, 0, 0, "quit"},
 };
@@ -79,13 +85,41 @@ bool isBool(const std::string& s) {
     return s == "true" || s == "false";
 }
 
+// A finite number; "nan" and "inf" are refused like any other text.
+bool parseNumber(const std::string& s, float& out) {
+    return pl::parseFloat(s, out) && std::isfinite(out);
+}
+
+// Seconds: a finite number, not negative.
+bool parseSeconds(const std::string& s, float& out) {
+    return parseNumber(s, out) && out >= 0;
+}
+
+constexpr float kDefaultRealSeconds = 10;
+
 // Checks the argument types of one command; empty when fine.
 std::string checkArgs(ScenarioCommand& c) {
     auto& a = c.args;
     switch (c.kind) {
         case CommandKind::Wait:
-            if (!pl::parseFloat(a[0], c.seconds) || c.seconds < 0)
+            if (!parseSeconds(a[0], c.seconds))
                 return "wait takes a number of seconds, not \"" + a[0] + "\"";
+            break;
+        case CommandKind::WaitFor:
+            if (a[0] != "log") return "wait-for waits for a log line: wait-for log \"TEXT\"";
+            c.seconds = kDefaultRealSeconds;
+            if (a.size() > 2 && !parseSeconds(a[2], c.seconds))
+                return "wait-for takes a number of seconds, not \"" + a[2] + "\"";
+            break;
+        case CommandKind::Settle:
+            c.seconds = kDefaultRealSeconds;
+            if (!a.empty() && !parseSeconds(a[0], c.seconds))
+                return "settle takes a number of seconds, not \"" + a[0] + "\"";
+            break;
+        case CommandKind::ExpectSound:
+            c.count = -1;
+            if (a.size() > 1 && (!pl::parseInt(a[1], c.count) || c.count < 0))
+                return "expect-sound takes a whole number of plays, not \"" + a[1] + "\"";
             break;
         case CommandKind::Frames:
             if (!pl::parseInt(a[0], c.count) || c.count < 0)
@@ -96,7 +130,7 @@ std::string checkArgs(ScenarioCommand& c) {
                 return "touch phase must be down, move or up, not \"" + a[0] + "\"";
             if (!pl::parseInt(a[1], c.count) || c.count < 0)
                 return "touch id must be a whole number, not \"" + a[1] + "\"";
-            if (!pl::parseFloat(a[2], c.x) || !pl::parseFloat(a[3], c.y))
+            if (!parseNumber(a[2], c.x) || !parseNumber(a[3], c.y))
                 return "touch position must be two numbers";
             break;
         case CommandKind::Key:
@@ -112,7 +146,7 @@ std::string checkArgs(ScenarioCommand& c) {
                 if (!pl::parseInt(a[2], v)) return "set-pref int needs a whole number";
             } else if (a[0] == "float") {
                 float v;
-                if (!pl::parseFloat(a[2], v)) return "set-pref float needs a number";
+                if (!parseNumber(a[2], v)) return "set-pref float needs a finite number";
             } else if (a[0] != "string") {
                 return "set-pref type must be int, float or string, not \"" + a[0] + "\"";
             }
@@ -133,6 +167,7 @@ bool parseScenario(std::string_view text, const std::string& file, Scenario& out
                    ScenarioError& error) {
     out.file = file;
     out.commands.clear();
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
     std::vector<std::string> words;
     while (!text.empty() || lineNo == 0) {

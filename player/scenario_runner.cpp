@@ -1,21 +1,90 @@
 #include "player/scenario_runner.h"
 
+#include <chrono>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/recording_backend.h"
 #include "platform/core/format.h"
 #include "platform/prefs/prefs.h"
+#include "tests/support/view_probe.h"
 
 namespace pellora {
 
 namespace {
+
 constexpr int kTapFinger = 9;  // a finger id the host never uses for the mouse
+
+// The texts the scenario's log expectations name: all the runner keeps of the log.
+std::vector<std::string> watchedTexts(const Scenario& s) {
+    std::vector<std::string> texts;
+    for (const ScenarioCommand& c : s.commands)
+        if (c.kind == CommandKind::ExpectLog)
+            texts.push_back(c.args[0]);
+        else if (c.kind == CommandKind::WaitFor)
+            texts.push_back(c.args[1]);
+    return texts;
 }
+
+pl::RecordingBackend* recorder(pl::Engine& e) {
+    auto* audio = e.services().find<pl::Audio>();
+    return audio ? dynamic_cast<pl::RecordingBackend*>(&audio->backend()) : nullptr;
+}
+
+}  // namespace
 
 ScenarioRunner::ScenarioRunner(pl::Engine& engine, Scenario scenario, ScenarioHooks hooks)
     : engine_(engine),
       scenario_(std::move(scenario)),
       hooks_(std::move(hooks)),
-      capture_(std::make_unique<pl::LogCapture>(engine.log())) {}
+      watch_(std::make_unique<LogWatch>(engine.log(), watchedTexts(scenario_))) {
+    // While a wait-for waits, frames follow the wall clock: what it waits for may come from
+    // real-time work that reports nothing pending (a server's slow answer, say).
+    pendingGauge_ = engine_.pendingWork().watch("wait-for", [this] {
+        return std::size_t{realWait_ && realWait_->kind == CommandKind::WaitFor};
+    });
+    if (!engine_.findComponentByName("ViewProbe", true)) {
+        pl::GameObject& probes = engine_.createObject("ScenarioProbes");
+        engine_.dontDestroyOnLoad(probes);
+        attachScenarioProbes(probes);
+    }
+}
 
-ScenarioRunner::~ScenarioRunner() = default;
+ScenarioRunner::~ScenarioRunner() {
+    engine_.pendingWork().unwatch(pendingGauge_);
+}
+
+double ScenarioRunner::realNow() const {
+    if (hooks_.realSeconds) return hooks_.realSeconds();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int ScenarioRunner::currentLine() const {
+    if (realWait_) return realWait_->line;
+    if (blocked() && next_ > 0) return scenario_.commands[next_ - 1].line;
+    return next_ < scenario_.commands.size() ? scenario_.commands[next_].line : 0;
+}
+
+bool ScenarioRunner::realWaitOver() {
+    const ScenarioCommand& c = *realWait_;
+    const bool over =
+        c.kind == CommandKind::WaitFor ? watch_->seen(c.args[1]) : !engine_.pendingWork().busy();
+    if (over) {
+        realWait_ = nullptr;
+        return true;
+    }
+    if (realNow() < realDeadline_) return false;
+    realWait_ = nullptr;
+    const std::string limit = pl::toText(c.seconds) + " s";
+    if (c.kind == CommandKind::WaitFor) {
+        const auto recent = watch_->recent();
+        fail(c, "wait-for: no line with \"" + c.args[1] + "\" after " + limit +
+                    (recent.empty() ? std::string() : "; the last line: " + recent.back()));
+    } else {
+        fail(c, "settle: still pending after " + limit + ": " + engine_.pendingWork().describe());
+    }
+    return false;
+}
 
 ScenarioRunner::Status ScenarioRunner::step() {
     if (status_ != Status::Running) return status_;
@@ -32,11 +101,13 @@ ScenarioRunner::Status ScenarioRunner::step() {
         if (engine_.time().unscaledTime() + 1e-9 < waitUntil_) return status_;
         waitUntil_ = -1;
     }
+    if (realWait_ && !realWaitOver()) return status_;
     while (next_ < scenario_.commands.size()) {
         const ScenarioCommand& c = scenario_.commands[next_++];
         if (!execute(c)) return status_;
         if (status_ != Status::Running) return status_;
-        if (framesLeft_ > 0 || waitUntil_ >= 0 || releasePending_) {
+        if (realWait_ && !realWaitOver()) return status_;
+        if (blocked()) {
             if (framesLeft_ > 0) --framesLeft_;
             return status_;
         }
@@ -68,6 +139,11 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
     switch (c.kind) {
         case CommandKind::Wait:
             waitUntil_ = engine_.time().unscaledTime() + c.seconds;
+            return true;
+        case CommandKind::WaitFor:
+        case CommandKind::Settle:
+            realWait_ = &c;
+            realDeadline_ = realNow() + c.seconds;
             return true;
         case CommandKind::Frames:
             framesLeft_ = c.count;
@@ -113,9 +189,29 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
             return true;
         }
         case CommandKind::ExpectLog:
-            if (!capture_->contains(a[0]))
-                return fail(c, "expect-log: no line with \"" + a[0] + "\"");
+            if (!watch_->seen(a[0])) return fail(c, "expect-log: no line with \"" + a[0] + "\"");
             return true;
+        case CommandKind::ExpectSound:
+        case CommandKind::ExpectNoSound:
+        case CommandKind::ClearSounds: {
+            pl::RecordingBackend* sounds = recorder(engine_);
+            if (!sounds) return fail(c, "sounds are recorded only on headless runs");
+            if (c.kind == CommandKind::ClearSounds) {
+                sounds->clear();
+                return true;
+            }
+            const int played = sounds->playCount(a[0]);
+            const int want = c.kind == CommandKind::ExpectNoSound ? 0 : c.count;
+            const bool ok = want < 0 ? played > 0 : played == want;
+            if (ok) return true;
+            std::string heard;
+            for (const auto& [clip, n] : sounds->playCounts())
+                heard += (heard.empty() ? "" : ", ") + clip + " " + std::to_string(n);
+            return fail(c, std::string(c.kind == CommandKind::ExpectNoSound ? "expect-no-sound"
+                                                                            : "expect-sound") +
+                               ": \"" + a[0] + "\" played " + std::to_string(played) +
+                               " times (heard: " + (heard.empty() ? "nothing" : heard) + ")");
+        }
         case CommandKind::ExpectActive: {
             pl::GameObject* o = engine_.findAny(a[0]);
             if (!o) return fail(c, "expect-active: no object \"" + a[0] + "\"");

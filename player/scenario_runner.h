@@ -1,7 +1,8 @@
 #pragma once
 // Runs a scenario against a running engine: before each frame the player asks the runner for the
 // next commands; waits and taps span frames. A failed expectation stops the run with the line and
-// the reason.
+// the reason. While it runs, the runner attaches the scenario probes (tests/support) on an object
+// that lasts through scene loads; the shipped scenes carry none.
 
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "player/log_watch.h"
 #include "player/scenario.h"
 
 namespace pl {
@@ -29,6 +31,8 @@ struct ScenarioHooks {
     // Saves a screenshot of the last frame; false with a log line on failure.
     std::function<bool(const std::string& path)> screenshot;
     pl::Prefs* prefs = nullptr;
+    // Seconds on a steady wall clock, for wait-for and settle; empty: std::chrono::steady_clock.
+    std::function<double()> realSeconds;
 };
 
 class ScenarioRunner {
@@ -43,22 +47,33 @@ class ScenarioRunner {
     Status status() const { return status_; }
     // "FILE:LINE: why", when failed.
     const std::string& failure() const { return failure_; }
+    // The line of the command under way (a wait) or next to run; 0 when none is left.
+    int currentLine() const;
 
   private:
     bool execute(const ScenarioCommand& c);
     bool fail(const ScenarioCommand& c, const std::string& why);
     pl::GameObject* target(const std::string& spec) const;
+    // A wait on the wall clock (wait-for, settle): false while it goes on or once it failed.
+    bool realWaitOver();
+    double realNow() const;
+    bool blocked() const {
+        return framesLeft_ > 0 || waitUntil_ >= 0 || releasePending_ || realWait_;
+    }
 
     pl::Engine& engine_;
     Scenario scenario_;
     ScenarioHooks hooks_;
-    std::unique_ptr<pl::LogCapture> capture_;
+    std::unique_ptr<LogWatch> watch_;
+    int pendingGauge_ = 0;
     std::size_t next_ = 0;
     Status status_ = Status::Running;
     std::string failure_;
     // Waits in progress.
     double waitUntil_ = -1;  // unscaled time
     int framesLeft_ = 0;
+    const ScenarioCommand* realWait_ = nullptr;  // wait-for or settle under way
+    double realDeadline_ = 0;
     bool releasePending_ = false;
     pl::Vec2 releaseAt_;
 };

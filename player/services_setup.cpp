@@ -54,10 +54,13 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
         pl::resolveFolders(pl::FolderEnvironment::fromProcess(), setup.dataDir, engine.log());
     engine.services().add(std::make_unique<pl::Folders>(folders));
 
-    std::unique_ptr<pl::Prefs> prefs =
+    std::unique_ptr<pl::SqlitePrefs> prefs =
         pl::SqlitePrefs::open(folders.data + "/prefs.sqlite", engine.log());
-    out.hooks.prefs = prefs.get();
-    engine.services().add(std::move(prefs));
+    pl::SqlitePrefs* store = prefs.get();
+    // Writes waiting for a locked or full file are retried by the store's thread in real time.
+    engine.pendingWork().watch("prefs", [store] { return store->waitingWrites(); });
+    out.hooks.prefs = store;
+    engine.services().add(std::unique_ptr<pl::Prefs>(std::move(prefs)));
 
     // In the window the mouse is finger 0 as well as the pointer.
     pl::InputOptions inputOptions;
@@ -84,6 +87,9 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
                                pl::isFileUrl(settings.getString("adFeedHost"));
         engine.addSystemService(std::make_unique<pl::HttpService>(engine.log(), httpLimits));
     }
+    // Transfers and photos are real-time work the headless host paces its frames for.
+    pl::HttpClient* http = &engine.services().get<pl::HttpService>().client();
+    engine.pendingWork().watch("http", [http] { return http->activeCount(); });
 
     // Who the app is, the device clock, links and permissions, as the ad components use them.
     if (!engine.services().find<pl::AppIdentity>())
@@ -122,7 +128,8 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
         engine.services().add<pl::ShareSheet>(std::move(dialog));
         engine.addSystem(sheet);
     }
-    engine.addSystemService(std::make_unique<PhotoWriter>(engine.log()));
+    PhotoWriter* photos = &engine.addSystemService(std::make_unique<PhotoWriter>(engine.log()));
+    engine.pendingWork().watch("photos", [photos] { return photos->pending(); });
 
     // The simulated ad networks; in headless runs a shown ad closes by itself.
     const pl::AdNetworkBehaviour adBehaviour =

@@ -1,8 +1,10 @@
 #include "player/settings_file.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/json/json_node.h"
 
@@ -10,12 +12,13 @@ namespace pellora {
 
 namespace {
 
-enum class Kind { Text, Number, Bool, List };
+enum class Kind { Text, Int, Number, Bool, List };
 
 struct Key {
     const char* name;
     Kind kind;
-    const char* value;  // the default; lists comma-separated
+    const char* value;        // the default; lists comma-separated
+    double min = 0, max = 0;  // Int and Number: the range, both ends included
 };
 
 // Every setting the app reads. Hosts default to the sample configuration shipped in content/.
@@ -38,16 +41,19 @@ const Key kKeys[] = {
     {"reklamFirmalariGecis", Kind::List, "admob,chart,qv"},
     {"reklamFirmalariOdullu", Kind::List, "admob,chart"},
     {"reklamFirmalariBanner", Kind::List, "admob,qv"},
-    {"reklamsayisi", Kind::Number, "0"},
-    {"camera", Kind::Text, "auto"},             // auto | webcam | picture:PATH | room
-    {"gyroscope", Kind::Text, "auto"},          // auto | gamepad | mouse | none
-    {"adFill", Kind::Bool, "true"},             // simulated networks fill their requests
-    {"adLoadDelay", Kind::Number, "0.5"},       // seconds a simulated load takes
-    {"adFailuresInARow", Kind::Number, "0"},    // failed loads before a fill
-    {"adAutoCloseSeconds", Kind::Number, "3"},  // headless: a shown ad closes by itself
-    {"adRewardSeconds", Kind::Number, "2"},     // a rewarded test ad plays this long
+    {"reklamsayisi", Kind::Int, "0", 0, 1000000},
+    {"camera", Kind::Text, "auto"},                      // auto | webcam | picture:PATH | room
+    {"gyroscope", Kind::Text, "auto"},                   // auto | gamepad | mouse | none
+    {"adFill", Kind::Bool, "true"},                      // simulated networks fill their requests
+    {"adLoadDelay", Kind::Number, "0.5", 0, 60},         // seconds a simulated load takes
+    {"adFailuresInARow", Kind::Int, "0", 0, 1000},       // failed loads before a fill
+    {"adAutoCloseSeconds", Kind::Number, "3", 0, 3600},  // headless: a shown ad closes itself
+    {"adRewardSeconds", Kind::Number, "2", 0, 3600},     // a rewarded test ad plays this long
     {"shareResult", Kind::Text, "Shared"},  // headless share sheet: Shared | NotShared | Unknown
-    {"musicVolume", Kind::Number, "0.6"},
+    {"parentalGate", Kind::Bool, "true"},       // a grown-up gate before any link opens
+    {"childDirected", Kind::Bool, "true"},      // ad requests: child-directed treatment
+    {"underAgeOfConsent", Kind::Bool, "true"},  // ad requests: under the age of consent
+    {"musicVolume", Kind::Number, "0.6", 0, 1},
     {"fullscreen", Kind::Bool, "false"},
 };
 
@@ -55,6 +61,45 @@ const Key* findKey(std::string_view name) {
     for (const auto& k : kKeys)
         if (name == k.name) return &k;
     return nullptr;
+}
+
+// The one check of a value given as text, from the settings file or from --set: empty when
+// fine, else why not.
+std::string checkValue(const Key& k, const std::string& text) {
+    std::string wants;
+    switch (k.kind) {
+        case Kind::Int: {
+            int v = 0;
+            if (pl::parseInt(text, v) && v >= k.min && v <= k.max) return {};
+            wants = "a whole number from ";
+            break;
+        }
+        case Kind::Number: {
+            float v = 0;
+            if (pl::parseFloat(text, v) && std::isfinite(v) && v >= k.min && v <= k.max) return {};
+            wants = "a number from ";
+            break;
+        }
+        case Kind::Bool:
+            if (text == "true" || text == "false") return {};
+            wants = "true or false";
+            break;
+        case Kind::Text:
+        case Kind::List:
+            return {};
+    }
+    if (k.kind != Kind::Bool)
+        wants.append(pl::toText(static_cast<float>(k.min)))
+            .append(" to ")
+            .append(pl::toText(static_cast<float>(k.max)));
+    std::string why = "\"";
+    why.append(k.name)
+        .append("\" takes ")
+        .append(wants)
+        .append(", not \"")
+        .append(text)
+        .append("\"");
+    return why;
 }
 
 std::vector<std::string> splitList(std::string_view s) {
@@ -149,12 +194,13 @@ bool applySettingsFile(const std::string& path, pl::Settings& settings, std::str
                 if (!v.isString()) return bad("\"" + name + "\" must be a string");
                 settings.set(name, v.toText());
                 break;
+            case Kind::Int:
             case Kind::Number:
-                if (!v.isNumber()) return bad("\"" + name + "\" must be a number");
-                settings.set(name, v.toText());
-                break;
             case Kind::Bool:
-                if (!v.isBool()) return bad("\"" + name + "\" must be true or false");
+                if (k->kind == Kind::Bool ? !v.isBool() : !v.isNumber())
+                    return bad("\"" + name + "\" must be " +
+                               (k->kind == Kind::Bool ? "true or false" : "a number"));
+                if (auto why = checkValue(*k, v.toText()); !why.empty()) return bad(why);
                 settings.set(name, v.toText());
                 break;
             case Kind::List:
@@ -177,6 +223,10 @@ bool applySettingOverrides(const std::vector<std::string>& sets, pl::Settings& s
         const Key* k = findKey(name);
         if (!k) {
             error = "--set: unknown setting \"" + name + "\"";
+            return false;
+        }
+        if (auto why = checkValue(*k, value); !why.empty()) {
+            error = "--set: " + why;
             return false;
         }
         if (k->kind == Kind::List)

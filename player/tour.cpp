@@ -34,8 +34,10 @@ const Stop kStops[] = {
     {"tap TakePhotoButton\nframes 2\n", "09-photo.png"},
     {"wait 2\ncall @QuelvoAdManager QuelvoAdManager.ShowInterstitial\nwait 1\n",
      "10-in-house-interstitial.png"},
-    {"tap AdsClose\nwait 0.5\ntap GeriButton\nwait 0.5\ntap GarageButton\nwait 2\n",
-     "11-garage.png"},
+    {"tap AdsOpen\nwait 0.3\n", "11-grown-up-gate.png"},
+    {"tap ParentalGateClose\nwait 0.3\ntap AdsClose\nwait 0.5\ntap GeriButton\nwait 0.5\n"
+     "tap GarageButton\nwait 2\n",
+     "12-garage.png"},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ namespace shell {
 void buildLaunchScreens(pl::Engine& engine, AppManager& app);
 void buildAdCanvases(pl::Engine& engine, AppManager& app);
 void buildMusic(pl::Engine& engine, pl::GameObject& bodyPanel);
+void buildParentalGate(pl::Engine& engine);
 }  // namespace shell
 
 namespace {
@@ -101,6 +102,7 @@ void buildAppShell(pl::Engine& engine) {
     buildMainCanvas(engine, app);
     shell::buildAdCanvases(engine, app);
     shell::buildLaunchScreens(engine, app);
+    shell::buildParentalGate(engine);
 }
 
 }  // namespace pellora

@@ -1,12 +1,16 @@
 // The music of the first scene and its sound button: "musicobject" plays a short cheerful loop
 // (made here, note by note) whenever it is shown; "pausebutton" switches all audio off and on
-// through AudioManager and shows the matching icon.
+// through AudioManager and shows the matching icon. A press held on the sound button opens the
+// music panel: the music again from the start (with the sound on), the music off, and the play
+// screen started again.
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "app/AudioManager.h"
+#include "app/LongPress.h"
+#include "app/RestartSameScene.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -74,6 +78,46 @@ std::shared_ptr<pl::Texture> makeIcon(bool bars) {
     return tex;
 }
 
+// "MusicPanel" over the content area, hidden; a held press on `soundButton` shows it.
+void buildMusicPanel(pl::Engine& e, pl::GameObject& bodyPanel, pl::GameObject& managerObj,
+                     pl::GameObject& soundButton) {
+    using namespace play;
+    pl::GameObject& panel =
+        uiImage(e, "MusicPanel", bodyPanel, fill(), pl::Color(0, 0, 0, 0.55f)).gameObject();
+    pl::GameObject& card = uiImage(e, "MusicPanelCard", panel, at(0.5f, 0.55f, {}, {760, 880}),
+                                   pl::Color(0.08f, 0.12f, 0.22f, 0.96f))
+                               .gameObject();
+    uiText(e, "MusicPanelTitle", card, "Music", 72, at(0.5f, 0.86f, {}, {600, 120}));
+    const pl::Value hide = false;
+    struct Entry {
+        const char* name;
+        const char* label;
+        std::vector<const char*> operations;  // on the AudioManager's object, in order
+    };
+    const Entry entries[] = {
+        {"MusicOnButton", "Music again", {"AudioManager.ReplayMusic", "AudioManager.AudioOn"}},
+        {"MusicOffButton", "Music off", {"AudioManager.StageMusicOff"}},
+        {"StartAgainButton", "Start again", {"RestartSameScene.Restart"}},
+    };
+    float y = 0.64f;
+    for (const Entry& entry : entries) {
+        pl::Button& b = uiButton(e, entry.name, card, at(0.5f, y, {}, {560, 150}), entry.label,
+                                 colors::kButton);
+        for (const char* op : entry.operations)
+            bindClick(b, managerObj, op);
+        bindClick(b, panel, "GameObject.SetActive", hide);
+        y -= 0.2f;
+    }
+    pl::Button& close =
+        uiButton(e, "MusicPanelClose", card, {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {108, 108}}, "X",
+                 pl::Color(1, 1, 1, 0.85f));
+    bindClick(close, panel, "GameObject.SetActive", hide);
+    managerObj.addComponent<RestartSameScene>();
+    LongPress& hold = soundButton.addComponent<LongPress>();
+    hold.onLongPress.bindings.push_back({panel.ref(), "GameObject.SetActive", true, false});
+    panel.setActive(false);
+}
+
 }  // namespace
 
 void buildMusic(pl::Engine& e, pl::GameObject& bodyPanel) {
@@ -102,6 +146,7 @@ void buildMusic(pl::Engine& e, pl::GameObject& bodyPanel) {
     pl::Button& button = icon.gameObject().addComponent<pl::Button>();
     bindClick(button, managerObj, "AudioManager.SoundControl");
     manager.pauseButton = icon.gameObject().ref();
+    buildMusicPanel(e, bodyPanel, managerObj, icon.gameObject());
 }
 
 }  // namespace pellora::shell

@@ -33,6 +33,8 @@ void finishAppShell(pl::Engine& engine) {
         // The sound button over the play screen's panels, the wait panel over everything.
         if (pl::GameObject* sound = engine.findAny("pausebutton"); sound && sound->parent() == body)
             sound->setAsLastSibling();
+        if (pl::GameObject* music = engine.findAny("MusicPanel"); music && music->parent() == body)
+            music->setAsLastSibling();
         pl::Image& panel = uiImage(engine, "WaitPanel", *body, fill(), pl::Color(0, 0, 0, 0.55f));
         uiText(engine, "WaitText", panel.gameObject(), "Please wait...", 64);
         panel.gameObject().addComponent<WaitPanel>();

@@ -19,6 +19,8 @@ namespace {
 
 // A bubble's flight: along its own forward axis, rising a little and swaying from side to side.
 class BubbleDrift : public pl::ComponentOf<BubbleDrift> {
+    PL_COMPONENT("BubbleDrift");
+
   public:
     float speed = 2.5f;     // scene units per second along the forward axis
     float rise = 0.4f;      // scene units per second upward

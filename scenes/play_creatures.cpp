@@ -57,8 +57,12 @@ const CreatureCatalogue& playCatalogue(pl::Engine& engine) {
 }
 
 void buildPlayCreatures(PlayScreen& s) {
-    for (const CreatureEntry& c : s.catalogue.creatures)
+    for (const CreatureEntry& c : s.catalogue.creatures) {
+        // A refused entry keeps its index as an empty place, which the plane ignores.
+        while (static_cast<int>(s.placer->animals.size()) < c.index)
+            s.placer->animals.emplace_back();
         buildCreature(s, c);
+    }
 }
 
 }  // namespace pellora::play

@@ -154,8 +154,18 @@ void gridPanel(PlayScreen& s, const GridKind& kind) {
     layout.constraintCount = kind.columns;
     layout.childAlignment = pl::TextAnchor::UpperCenter;
     int k = 0;
-    for (const CreatureEntry& c : s.catalogue.creatures)
+    std::size_t gap = 0;
+    for (const CreatureEntry& c : s.catalogue.creatures) {
+        // A refused entry keeps a hidden button, so that stored lock strings keep their places.
+        for (; gap < s.catalogue.gaps.size() && s.catalogue.gaps[gap].index < c.index; ++gap) {
+            if ((s.catalogue.gaps[gap].kind == CreatureKind::Animal) != kind.animal) continue;
+            CreatureEntry missing;
+            missing.index = s.catalogue.gaps[gap].index;
+            gridButton(s, kind, grid, k++, missing);
+            grid.child(k - 1)->setActive(false);
+        }
         if ((c.kind == CreatureKind::Animal) == kind.animal) gridButton(s, kind, grid, k++, c);
+    }
 
     pl::Button& back = uiButton(e, std::string(kind.prefix) + "BackButton", panel,
                                 at(0, 1, {110, -90}, {180, 120}), "Back", colors::kDanger);

@@ -1,8 +1,8 @@
 // The view controls of "SampleScene", wired onto the play screen's placeholders (names in
 // play_screen_names.h): the camera-feed background and the gyroscope camera, the joystick, the
 // enlarge and shrink buttons and pinch on the creatures, the ray switches on the controls, the
-// photo button with its off-screen capture, the follow view and the scenario probe. Objects the
-// play screen did not make are stood in for here.
+// photo button with its off-screen capture, and the follow view. Objects the play screen did not
+// make are stood in for here.
 
 #include "game/SelectPlanePlacer.h"
 #include "platform/core/engine.h"
@@ -21,7 +21,6 @@
 #include "view/CameraBackgroundFrame.h"
 #include "view/GyroCamera.h"
 #include "view/RayKapat.h"
-#include "view/ViewProbe.h"
 #include "view/VirtualJoystick.h"
 
 namespace pellora {
@@ -150,8 +149,6 @@ void buildViewControls(pl::Engine& engine) {
     buildPhoto(engine, camera, panel);
     buildFollowView(engine, panel, plane);
     buildRaySwitches(engine, plane);
-
-    engine.createObject("ViewProbe").addComponent<ViewProbe>();
 }
 
 }  // namespace pellora

@@ -13,6 +13,8 @@
 namespace pellora {
 
 class Buyut : public pl::ComponentOf<Buyut> {
+    PL_COMPONENT("Buyut");
+
   public:
     float initialFingersDistance = 0;  // screen pixels between the fingers as the pinch began
     pl::Vec3 initialScale;             // the local scale as the pinch began

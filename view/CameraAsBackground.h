@@ -16,6 +16,8 @@ class RawImage;
 namespace pellora {
 
 class CameraAsBackground : public pl::ComponentOf<CameraAsBackground> {
+    PL_COMPONENT("CameraAsBackground");
+
   public:
     pl::Ref<pl::RawImage> image;          // the full-screen widget that shows the feed
     std::shared_ptr<pl::CameraFeed> cam;  // the feed, created when the object is created

@@ -10,6 +10,8 @@
 namespace pellora {
 
 class CameraBackgroundFrame : public pl::ComponentOf<CameraBackgroundFrame> {
+    PL_COMPONENT("CameraBackgroundFrame");
+
   public:
     pl::Ref<pl::GameObject> picture;  // the turned picture: the feed's raw image
 

@@ -12,6 +12,8 @@ class Camera;
 namespace pellora {
 
 class CameraCapture : public pl::ComponentOf<CameraCapture> {
+    PL_COMPONENT("CameraCapture");
+
   public:
     int fileCounter = 0;         // the number of the next file; not kept between runs
     pl::Ref<pl::Camera> Camera;  // rendered into its own off-screen target

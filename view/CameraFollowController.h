@@ -10,6 +10,8 @@
 namespace pellora {
 
 class CameraFollowController : public pl::ComponentOf<CameraFollowController> {
+    PL_COMPONENT("CameraFollowController");
+
   public:
     pl::Ref<pl::GameObject> objectToFollow;  // the target
     pl::Vec3 offset;                         // along the target's right, up and forward axes

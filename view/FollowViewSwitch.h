@@ -8,6 +8,8 @@
 namespace pellora {
 
 class FollowViewSwitch : public pl::ComponentOf<FollowViewSwitch> {
+    PL_COMPONENT("FollowViewSwitch");
+
   public:
     pl::Ref<pl::GameObject>
         followCamera;                     // a Camera with a CameraFollowController; hidden when off

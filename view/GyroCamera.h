@@ -14,6 +14,8 @@ class Gyroscope;
 namespace pellora {
 
 class GyroCamera : public pl::ComponentOf<GyroCamera> {
+    PL_COMPONENT("GyroCamera");
+
   public:
     // The device's gyroscope service (owned by the engine, alive as long as it), set at
     // start-up when the device has one.

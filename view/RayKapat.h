@@ -11,6 +11,8 @@ namespace pellora {
 class RayKapat : public pl::ComponentOf<RayKapat>,
                  public pl::PointerEnterHandler,
                  public pl::PointerExitHandler {
+    PL_COMPONENT("RayKapat");
+
   public:
     pl::Ref<pl::GameObject> selectplane;  // carries the SelectPlanePlacer
 

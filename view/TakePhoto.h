@@ -13,6 +13,8 @@
 namespace pellora {
 
 class TakePhoto : public pl::ComponentOf<TakePhoto> {
+    PL_COMPONENT("TakePhoto");
+
   public:
     using Obj = pl::Ref<pl::GameObject>;
 

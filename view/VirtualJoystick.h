@@ -20,6 +20,8 @@ class VirtualJoystick : public pl::ComponentOf<VirtualJoystick>,
                         public pl::PointerDownHandler,
                         public pl::PointerDragHandler,
                         public pl::PointerUpHandler {
+    PL_COMPONENT("VirtualJoystick");
+
   public:
     pl::Ref<pl::Image> bgImg;        // the background: the widget this component sits on
     pl::Ref<pl::Image> joystickImg;  // the knob: the background's first child

@@ -74,6 +74,11 @@ bool PhotoWriter::waitUntilIdle(std::chrono::milliseconds timeout) {
     return writer_.waitUntilIdle(std::max(left, std::chrono::milliseconds(0)));
 }
 
+std::size_t PhotoWriter::pending() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<std::size_t>(converting_ + writer_.pending());
+}
+
 namespace {
 
 pl::PngWriter::Done reporter(pl::Engine& engine, const std::string& path,

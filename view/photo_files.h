@@ -44,6 +44,8 @@ class PhotoWriter : public pl::EngineSystem {
     // Blocks until every photo handed over is written (callbacks still wait for a poll), or the
     // time-out passes. For shutdown, tests and benchmarks.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
+    // Photos handed over whose report has not run yet.
+    std::size_t pending();
 
     void pollHost(pl::Engine&) override { writer_.poll(); }
 

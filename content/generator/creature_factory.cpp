@@ -77,7 +77,7 @@ CreatureFactory::CreatureFactory(CreatureCatalogue catalogue, pl::Log& log,
     : catalogue_(std::move(catalogue)), log_(log), options_(std::move(options)) {
     options_.pictureSize = std::clamp(options_.pictureSize, 16, 1024);
     options_.picturesPerFrame = std::max(options_.picturesPerFrame, 1);
-    slots_.resize(catalogue_.creatures.size());
+    slots_.resize(static_cast<std::size_t>(catalogue_.span()));
     skin_ = std::make_shared<pl::Material>("CreatureSkin");
     skin_->shininess = 0.35f;
     skin_->specular = 0.18f;
@@ -129,6 +129,12 @@ void CreatureFactory::prepareSounds(int threads) {
     }
 }
 
+std::size_t CreatureFactory::soundsPreparing() const {
+    return static_cast<std::size_t>(std::count_if(
+        preparing_.begin(), preparing_.end(),
+        [](auto& f) { return f.wait_for(std::chrono::seconds(0)) != std::future_status::ready; }));
+}
+
 void CreatureFactory::collectPreparedSounds() {
     for (auto& f : preparing_)
         for (auto& [key, samples] : f.get())
@@ -149,6 +155,7 @@ CreatureFactory& CreatureFactory::install(pl::Engine& engine, const CreatureCata
     f.prepareSounds(pl::kThreadsAvailable
                         ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
                         : 0);
+    engine.pendingWork().watch("sounds", [&f] { return f.soundsPreparing(); });
     return f;
 }
 
@@ -157,7 +164,7 @@ CreatureFactory* CreatureFactory::find(pl::Engine& engine) {
 }
 
 CreatureFactory::Slot* CreatureFactory::slot(int index) {
-    if (index < 0 || index >= static_cast<int>(slots_.size())) {
+    if (index < 0 || index >= static_cast<int>(slots_.size()) || !catalogue_.find(index)) {
         log_.write("generator: no creature " + std::to_string(index) + " in the catalogue (" +
                    std::to_string(slots_.size()) + " creatures)");
         return nullptr;

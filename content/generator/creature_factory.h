@@ -118,6 +118,8 @@ class CreatureFactory : public pl::EngineSystem {
     // the first sound asked for waits for them. install() calls it. The sounds are the same as
     // when made one by one.
     void prepareSounds(int threads);
+    // Worker batches still making sounds (real-time work the headless host paces for).
+    std::size_t soundsPreparing() const;
 
     // ----- button pictures
     // The creature's grid button picture: the same texture on every call. It holds the

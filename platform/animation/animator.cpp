@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/animation/animation_system.h"
+#include "platform/animation/internal/animation_system.h"
 #include "platform/core/engine.h"
 
 namespace pl {

@@ -36,6 +36,8 @@
 namespace pl {
 
 class Animator : public ComponentOf<Animator> {
+    PL_COMPONENT("Animator");
+
   public:
     float speed = 1;                  // multiplies every state's speed
     bool keepStateOnDisable = false;  // true: state and parameters survive a disable

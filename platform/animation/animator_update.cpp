@@ -175,6 +175,7 @@ void Animator::fireEvents(int state, double from, double to, bool inclusive) {
     const BoundState& s = states_[static_cast<std::size_t>(state)];
     if (!s.clip || s.clip->events.empty()) return;
     if (!(to >= from) || (!inclusive && to == from)) return;  // backwards play fires none
+    if (!std::isfinite(to)) return;
     const double length = s.length;
     auto inWindow = [&](double x) { return (inclusive ? x >= from : x > from) && x <= to; };
     const auto& events = s.clip->events;
@@ -186,9 +187,12 @@ void Animator::fireEvents(int state, double from, double to, bool inclusive) {
     double first = std::floor(from);
     const double last = std::floor(to);
     if (last - first > kMaxEventPasses) first = last - kMaxEventPasses;
-    for (double pass = first; pass <= last; ++pass)
+    // Counted, not stepped on the double: past 2^53 adding 1 no longer moves it, and a step
+    // that cannot end would fire events without end.
+    const int passes = static_cast<int>(last - first);
+    for (int k = 0; k <= passes; ++k)
         for (const AnimationEvent& e : events)
-            if (inWindow(pass + e.time / length) && !fireEvent(e)) return;
+            if (inWindow(first + k + e.time / length) && !fireEvent(e)) return;
 }
 
 bool Animator::fireEvent(const AnimationEvent& e) {

@@ -15,6 +15,8 @@
 namespace pl {
 
 class AudioSource final : public ComponentOf<AudioSource> {
+    PL_COMPONENT("AudioSource");
+
   public:
     AudioSource() = default;
     AudioSource(const AudioSource& o);  // copies the settings, not what plays

@@ -4,6 +4,24 @@
 
 namespace pl {
 
+RecordingBackend::RecordingBackend(std::size_t keep) : keep_(std::max<std::size_t>(keep, 1)) {}
+
+void RecordingBackend::record(AudioEvent e) {
+    // At twice the window, the older half goes: amortised constant time per event.
+    if (events_.size() >= 2 * keep_) {
+        const std::size_t drop = events_.size() - keep_;
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(drop));
+        dropped_ += drop;
+    }
+    if (e.kind == AudioEventKind::Play) ++counts_[e.clip];
+    events_.push_back(std::move(e));
+}
+
+void RecordingBackend::clear() {
+    events_.clear();
+    counts_.clear();
+}
+
 void RecordingBackend::start(const VoiceStart& v) {
     AudioEvent e;
     e.kind = AudioEventKind::Play;
@@ -19,7 +37,7 @@ void RecordingBackend::start(const VoiceStart& v) {
     e.muted = v.muted;
     e.held = v.held;
     live_[v.id] = {e.clip, e.source, v.pitch};
-    events_.push_back(std::move(e));
+    record(std::move(e));
 }
 
 void RecordingBackend::stop(VoiceId id, bool finished, const AudioStamp& at) {
@@ -33,7 +51,7 @@ void RecordingBackend::stop(VoiceId id, bool finished, const AudioStamp& at) {
     e.gameTime = at.gameTime;
     e.unscaledTime = at.unscaledTime;
     e.pitch = it->second.pitch;
-    events_.push_back(std::move(e));
+    record(std::move(e));
     live_.erase(it);
 }
 
@@ -48,7 +66,7 @@ void RecordingBackend::setPaused(bool paused, const AudioStamp& at) {
     e.kind = paused ? AudioEventKind::Pause : AudioEventKind::Resume;
     e.gameTime = at.gameTime;
     e.unscaledTime = at.unscaledTime;
-    events_.push_back(std::move(e));
+    record(std::move(e));
 }
 
 std::vector<AudioEvent> RecordingBackend::plays() const {
@@ -59,9 +77,8 @@ std::vector<AudioEvent> RecordingBackend::plays() const {
 }
 
 int RecordingBackend::playCount(std::string_view clip) const {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const AudioEvent& e) {
-        return e.kind == AudioEventKind::Play && e.clip == clip;
-    }));
+    auto it = counts_.find(clip);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 float RecordingBackend::pitchOf(VoiceId id) const {

@@ -1,9 +1,5 @@
 #include "platform/core/component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "platform/core/engine.h"
 
 namespace pl {
@@ -72,18 +68,5 @@ const Time& Component::time() const {
 Random& Component::random() const {
     return engine().random();
 }
-
-namespace detail {
-std::string demangleTypeName(const char* mangled) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string s = (status == 0 && d) ? d : mangled;
-    std::free(d);
-    // Keep the last name: "pl::Image" -> "Image", "UB::SimpleRotater" -> "SimpleRotater".
-    auto tpl = s.find('<');
-    auto cut = s.rfind("::", tpl == std::string::npos ? std::string::npos : tpl);
-    return cut == std::string::npos ? s : s.substr(cut + 2);
-}
-}  // namespace detail
 
 }  // namespace pl

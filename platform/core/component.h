@@ -11,12 +11,12 @@
 // the start of the first frame after a component was first enabled, before its first onFrame.
 // onFrame, onFixedStep and onLate run in the order the components were enabled.
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 
 #include "platform/core/handle.h"
 #include "platform/core/operations.h"
@@ -69,7 +69,8 @@ class Component : public Handleable {
     virtual void onTriggerBegin(const TriggerContact&) {}
     virtual void onApplicationPause(bool /*paused*/) {}
 
-    // The class's name ("SelectPlanePlacer"), for scenarios, bindings and logs.
+    // The class's name as it declares it with PL_COMPONENT ("SelectPlanePlacer"), for
+    // scenarios, bindings and logs.
     virtual std::string_view typeName() const = 0;
     // A copy of this component's settings, for template copies.
     virtual std::unique_ptr<Component> clone() const = 0;
@@ -121,13 +122,37 @@ class Component : public Handleable {
     std::int32_t listSlot_[3] = {-1, -1, -1};
 };
 
-namespace detail {
-std::string demangleTypeName(const char* mangled);
+// Names a component class where it is declared, as the first line of its body:
+//
+//   class SelectPlanePlacer : public pl::ComponentOf<SelectPlanePlacer> {
+//       PL_COMPONENT("SelectPlanePlacer");
+//     public:
+//
+// The literal is the name bindings ("SelectPlanePlacer.PlaceNow"), scenarios and logs use, so
+// renaming the class keeps them working; changing the literal is a change of every stored name.
+// It leaves the class body in its public section.
+#define PL_COMPONENT(name)                              \
+  public:                                               \
+    static constexpr std::string_view componentName() { \
+        return name;                                    \
+    }                                                   \
+    static_assert(sizeof(name) > 1, "a component's name is a non-empty string literal")
 
+namespace detail {
 template <class D>
-const std::string& typeNameOf() {
-    static const std::string name = demangleTypeName(typeid(D).name());
-    return name;
+concept NamedComponent = requires {
+    { D::componentName() } -> std::convertible_to<std::string_view>;
+};
+
+// True when D declares its own name: one inherited from a named base class does not count.
+template <class D, class Base>
+constexpr bool namesItself() {
+    if constexpr (!NamedComponent<D>)
+        return false;
+    else if constexpr (NamedComponent<Base>)
+        return D::componentName() != Base::componentName();
+    else
+        return true;
 }
 
 template <class D>
@@ -143,15 +168,24 @@ constexpr std::uint8_t hookMaskOf() {
 }
 }  // namespace detail
 
-// Base for concrete components: `class Foo : public pl::ComponentOf<Foo>`. Gives the type name,
-// the copy used by templates and the per-frame hook mask. For a shared base class B with its
-// own fields, write `class Foo : public pl::ComponentOf<Foo, B>` where B derives Component.
+// Base for concrete components: `class Foo : public pl::ComponentOf<Foo>` with
+// `PL_COMPONENT("Foo");` as the first line of its body. Gives the type name, the copy used by
+// templates and the per-frame hook mask. For a shared base class B with its own fields, write
+// `class Foo : public pl::ComponentOf<Foo, B>` where B derives Component.
 template <class D, class Base = Component>
 class ComponentOf : public Base {
   public:
     ComponentOf() { this->setHookMask(detail::hookMaskOf<D>()); }
     ComponentOf(const ComponentOf& o) : Base(o) { this->setHookMask(detail::hookMaskOf<D>()); }
-    std::string_view typeName() const override { return detail::typeNameOf<D>(); }
+    std::string_view typeName() const override {
+        static_assert(detail::namesItself<D, Base>(),
+                      "a component class names itself: write PL_COMPONENT(\"ClassName\"); as the "
+                      "first line of its body (see docs/architecture.md, adding a component)");
+        if constexpr (detail::namesItself<D, Base>())
+            return D::componentName();
+        else
+            return {};
+    }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<D>(static_cast<const D&>(*this));
     }

@@ -14,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/pending_work.h"
 #include "platform/core/random.h"
 #include "platform/core/routine.h"
 #include "platform/core/services.h"
@@ -45,6 +46,8 @@ class Engine {
     Time& time() { return time_; }
     Random& random() { return random_; }
     Services& services() { return services_; }
+    // Real-time work in flight, as the services report it (see pending_work.h).
+    PendingWork& pendingWork() { return pendingWork_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     ObjectTable& table() { return table_; }
@@ -212,6 +215,7 @@ class Engine {
     bool visitTree(GameObject& o, const std::function<bool(GameObject&)>& fn) const;
 
     Log log_;
+    PendingWork pendingWork_;
     Time time_;
     Random random_;
     ObjectTable table_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace pl {
 
@@ -44,14 +45,30 @@ std::string toText(double v) {
     return significant7(v);
 }
 
+namespace {
+
+// The parts in brackets, comma-separated. Appended one by one: GCC 12 warns falsely about
+// overlapping copies in a chain of operator+ on strings.
+std::string bracketed(std::initializer_list<float> parts) {
+    std::string out = "(";
+    for (const float part : parts) {
+        if (out.size() > 1) out += ", ";
+        out += fixed2(part);
+    }
+    out += ')';
+    return out;
+}
+
+}  // namespace
+
 std::string toText(Vec3 v) {
-    return "(" + fixed2(v.x) + ", " + fixed2(v.y) + ", " + fixed2(v.z) + ")";
+    return bracketed({v.x, v.y, v.z});
 }
 std::string toText(Vec2 v) {
-    return "(" + fixed2(v.x) + ", " + fixed2(v.y) + ")";
+    return bracketed({v.x, v.y});
 }
 std::string toText(Quat q) {
-    return "(" + fixed2(q.x) + ", " + fixed2(q.y) + ", " + fixed2(q.z) + ", " + fixed2(q.w) + ")";
+    return bracketed({q.x, q.y, q.z, q.w});
 }
 
 bool parseInt(std::string_view text, int& out) {

@@ -4,9 +4,9 @@
 #include <cassert>
 
 #include "platform/core/log.h"
-#include "platform/device/camera_feed_sources.h"
+#include "platform/device/internal/camera_feed_sources.h"
+#include "platform/device/internal/v4l2_camera.h"
 #include "platform/device/permissions.h"
-#include "platform/device/v4l2_camera.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/device/web_camera.h"
 #endif

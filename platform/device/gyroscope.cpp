@@ -4,9 +4,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/device/gyroscope_gamepad.h"
 #include "platform/device/gyroscope_sources.h"
-#include "platform/device/gyroscope_view.h"
+#include "platform/device/internal/gyroscope_gamepad.h"
+#include "platform/device/internal/gyroscope_view.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/device/web_gyroscope.h"
 #endif

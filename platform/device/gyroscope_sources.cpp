@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/device/gyroscope_view.h"
+#include "platform/device/internal/gyroscope_view.h"
 
 namespace pl {
 

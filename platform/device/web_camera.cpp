@@ -4,7 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/device/camera_feed_room.h"
-#include "platform/device/camera_feed_sources.h"
+#include "platform/device/internal/camera_feed_sources.h"
 
 namespace {
 

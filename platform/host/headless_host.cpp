@@ -1,6 +1,7 @@
 #include "platform/host/headless_host.h"
 
 #include <cassert>
+#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -41,8 +42,35 @@ Renderer& HeadlessHost::renderer() {
     return system_->renderer();
 }
 
+void HeadlessHost::pace() {
+    if (!options_.paceRealTimeWork || !engine_.pendingWork().busy()) {
+        pacing_ = false;
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto now = options_.now ? options_.now() : Clock::now();
+    if (pacing_) {
+        const auto due = lastStart_ + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(options_.frameDuration));
+        // A frame that took longer than its duration is not caught up on: game time may lag
+        // the wall clock, never run ahead of it.
+        if (due > now) {
+            if (options_.sleepUntil)
+                options_.sleepUntil(due);
+            else
+                std::this_thread::sleep_until(due);
+            now = options_.now ? options_.now() : Clock::now();
+            if (now < due) now = due;
+        }
+    }
+    pacing_ = true;
+    lastStart_ = now;
+    ++pacedFrames_;
+}
+
 void HeadlessHost::step() {
     if (!system_) start();
+    pace();
     engine_.frame(options_.frameDuration);
 }
 

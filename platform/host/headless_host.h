@@ -1,8 +1,12 @@
 #pragma once
 // Runs the engine without a window at a fixed frame duration: N frames or until asked to quit.
-// Draws with the real renderer in an offscreen EGL context when one can be opened (so
-// screenshots work), else with the null renderer (logged).
+// Frames run as fast as they can, except while the engine reports real-time work in flight (a
+// transfer, a photo being written, sounds being made: see pending_work.h); then each frame
+// starts one frame duration after the one before, so real work takes as many game seconds as
+// it takes seconds. Draws with the real renderer in an offscreen EGL context when one can be opened
+// (so screenshots work), else with the null renderer (logged).
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -19,6 +23,11 @@ struct HeadlessOptions {
     float frameDuration = 1.0f / 30;  // seconds of every frame
     bool useGl = true;                // false: the null renderer (logic tests)
     int msaaSamples = 4;
+    bool paceRealTimeWork = true;  // false: flat out always
+    // The wall clock the pacing reads and waits on; tests give one that only moves when waited
+    // on. Empty: std::chrono::steady_clock and std::this_thread::sleep_until.
+    std::function<std::chrono::steady_clock::time_point()> now{};
+    std::function<void(std::chrono::steady_clock::time_point)> sleepUntil{};
 };
 
 class HeadlessHost {
@@ -39,6 +48,8 @@ class HeadlessHost {
     bool quitRequested() const { return quit_; }
 
     float frameDuration() const { return options_.frameDuration; }
+    // Frames that started on the wall clock's beat because work was pending.
+    long pacedFrames() const { return pacedFrames_; }
     // True when frames are drawn by OpenGL (EGL offscreen).
     bool drawsWithGl() const { return gl_ != nullptr; }
     Renderer& renderer();
@@ -46,12 +57,18 @@ class HeadlessHost {
     GlRenderer* glRenderer() { return gl_; }
 
   private:
+    // Before a frame: waits for the frame's start on the wall clock while work is pending.
+    void pace();
+
     Engine& engine_;
     HeadlessOptions options_;
     std::shared_ptr<EglOffscreenContext> context_;  // shared with the renderer
     RenderSystem* system_ = nullptr;
     GlRenderer* gl_ = nullptr;
     bool quit_ = false;
+    bool pacing_ = false;  // the previous frame was paced
+    std::chrono::steady_clock::time_point lastStart_{};
+    long pacedFrames_ = 0;
 };
 
 }  // namespace pl

@@ -8,8 +8,10 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -123,7 +125,18 @@ bool WindowHost::open() {
         window_ = nullptr;
         return false;
     }
-    SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    const bool vsync = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode{};
+    const int displayHz =
+        SDL_GetWindowDisplayMode(window_, &mode) == 0 ? std::max(0, mode.refresh_rate) : 0;
+    pacer_ = std::make_unique<FramePacer>(vsync, displayHz);
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, "host: vsync %s, display %d Hz%s", vsync ? "on" : "off",
+                      displayHz, vsync ? "" : "; frames paced to 60 a second");
+        engine_.log().write(line);
+    }
     updateScreenSize();
 
     GlRendererOptions ro;
@@ -287,6 +300,7 @@ void WindowHost::handle(const SDL_Event& e) {
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.windowID != SDL_GetWindowID(window_)) break;  // an earlier window's
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateScreenSize();
@@ -300,10 +314,13 @@ void WindowHost::handle(const SDL_Event& e) {
                     rightDrag_ = false;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    engine_.setApplicationPaused(true);
+                case SDL_WINDOWEVENT_HIDDEN:
+                    setMinimised(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
-                    if (engine_.applicationPaused()) engine_.setApplicationPaused(false);
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    setMinimised(false);
                     updateScreenSize();
                     break;
                 default:
@@ -398,6 +415,25 @@ void WindowHost::handle(const SDL_Event& e) {
     }
 }
 
+void WindowHost::setMinimised(bool minimised) {
+    if (minimised == minimised_) return;
+    minimised_ = minimised;
+    Audio* audio = engine_.services().find<Audio>();
+    if (minimised) {
+        engine_.log().write("host: minimised; the app is paused");
+        // Held only when it plays: a sound switched off in the app stays off afterwards.
+        heldAudio_ = audio && !audio->paused();
+        if (heldAudio_) audio->setPaused(true);
+        engine_.setApplicationPaused(true);
+        return;
+    }
+    engine_.log().write("host: shown again; the app goes on");
+    if (heldAudio_ && audio) audio->setPaused(false);
+    heldAudio_ = false;
+    engine_.setApplicationPaused(false);
+    lastCounter_ = SDL_GetPerformanceCounter();  // the time away is not a frame
+}
+
 void WindowHost::feedKeyGyro(float dt) {
     if (!gyroDrag_) return;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
@@ -436,13 +472,31 @@ float WindowHost::frameDuration() {
     return lastDt_;
 }
 
+WindowHost::Step WindowHost::step(const std::function<bool()>& beforeFrame) {
+    if (!window_ || quit_ || !pumpEvents()) return Step::Stopped;
+    if (minimised_) return Step::Minimised;
+    if (beforeFrame && !beforeFrame()) return Step::Stopped;
+    engine_.frame(frameDuration());
+    if (pacer_) {
+        const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+        const bool sleeping = pacer_->sleeps();
+        const double sleep = pacer_->afterFrame(now);
+        if (!sleeping && pacer_->sleeps())
+            engine_.log().write("host: vsync does not hold the frames; pacing them to 60 a second");
+        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    }
+    return Step::Frame;
+}
+
 int WindowHost::run(const std::function<bool()>& beforeFrame) {
     int frames = 0;
-    while (window_ && !quit_) {
-        if (!pumpEvents()) break;
-        if (beforeFrame && !beforeFrame()) break;
-        engine_.frame(frameDuration());
-        ++frames;
+    for (;;) {
+        const Step s = step(beforeFrame);
+        if (s == Step::Stopped) break;
+        if (s == Step::Frame) ++frames;
+        // Minimised: sleep until the window hears something.
+        if (s == Step::Minimised) SDL_WaitEventTimeout(nullptr, 500);
     }
     return frames;
 }

@@ -8,6 +8,11 @@
 //   - right drag, the I/J/K/L keys and a gamepad's right stick turn a simulated gyroscope, and a
 //     gamepad's own gyro reports its rates: the device gyroscope service subscribes below.
 // Pump the events before each Engine::frame (run() does).
+//
+// The frames keep to the display: vsync where the swap interval can be set and holds, else a
+// sleep to 60 frames a second (FramePacer). A minimised or hidden window is a phone app in the
+// background: the application is paused (the components' pause hook), its audio is held and no
+// frame runs until the window is shown again.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/frame_pacer.h"
 #include "platform/math/vec.h"
 
 struct SDL_Window;
@@ -61,9 +67,19 @@ class WindowHost {
     // Reads every pending window event and feeds the input service. False once the user closed
     // the window.
     bool pumpEvents();
-    // Frames until the window closes or `beforeFrame` returns false: pump, beforeFrame, frame
-    // (with the measured frame duration, at most 0.1 s). Returns the frames run.
+    // What one pass of the loop did.
+    enum class Step { Frame, Minimised, Stopped };
+    // One pass: pump; while minimised nothing more (Minimised); else beforeFrame, then a frame
+    // (with the measured frame duration, at most 0.1 s) and the pace's sleep. Stopped once the
+    // window closed or `beforeFrame` returned false.
+    Step step(const std::function<bool()>& beforeFrame = {});
+    // Passes until the window closes or `beforeFrame` returns false; while minimised it waits
+    // for the window's events. Returns the frames run.
     int run(const std::function<bool()>& beforeFrame = {});
+    // True while the window is minimised or hidden.
+    bool minimised() const { return minimised_; }
+    // True when the frames are paced by sleeping rather than by vsync.
+    bool pacedBySleep() const { return pacer_ && pacer_->sleeps(); }
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
     // The duration of the last frame, seconds, as run() measures it.
@@ -90,6 +106,7 @@ class WindowHost {
     void touchpadFinger(const SDL_Event& e);
     int freeFingerId() const;
     void openGamepads();
+    void setMinimised(bool minimised);
 
     Engine& engine_;
     WindowOptions options_;
@@ -99,6 +116,9 @@ class WindowHost {
     RenderSystem* system_ = nullptr;
     Input* input_ = nullptr;
     bool quit_ = false;
+    bool minimised_ = false;
+    bool heldAudio_ = false;  // the host paused the audio for a minimise
+    std::unique_ptr<FramePacer> pacer_;
     bool rightDrag_ = false;
     bool ctrlHeld_ = false;
     bool gamepadsOpened_ = false;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/image/internal/jpeg_tables.h"
 #include "platform/image/picture.h"
 
 namespace pl {
@@ -89,6 +90,9 @@ Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits
         if (!pngHeaderSize(bytes, pw, ph)) return fail(error, "corrupt header: no IHDR");
         if (tooLarge(pw, ph)) return fail(error, "too large: " + sizeText(pw, ph));
         if (!pngChunksFit(bytes)) return fail(error, "corrupt: a chunk runs past the end");
+    }
+    if (looksLikeJpeg(bytes) && !jpegHuffmanTablesFit(bytes)) {
+        return fail(error, "corrupt: a Huffman table does not fit");
     }
 
     int w = 0, h = 0, comp = 0;

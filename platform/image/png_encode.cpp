@@ -12,8 +12,8 @@
 #include <span>
 #include <thread>
 
-#include "platform/image/deflate_join.h"
-#include "platform/image/png_filter.h"
+#include "platform/image/internal/deflate_join.h"
+#include "platform/image/internal/png_filter.h"
 
 namespace pl {
 namespace {

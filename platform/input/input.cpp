@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
-#include "platform/input/key_names.h"
+#include "platform/input/internal/key_names.h"
 
 namespace pl {
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
-#include "platform/json/json_depth.h"
-#include "platform/json/json_number.h"
+#include "platform/json/internal/json_depth.h"
+#include "platform/json/internal/json_number.h"
 
 namespace pl {
 namespace {

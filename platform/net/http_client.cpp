@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/net/curl_failure.h"
+#include "platform/net/internal/curl_failure.h"
 #include "platform/net/url.h"
 
 namespace pl {

@@ -59,6 +59,8 @@ class Collider : public Component {
 
 // A box of `size` around `center`, turned and scaled with its object.
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
+    PL_COMPONENT("BoxCollider");
+
   public:
     Vec3 center;              // local units
     Vec3 size = Vec3::one();  // full edge lengths, local units
@@ -67,6 +69,8 @@ class BoxCollider : public ComponentOf<BoxCollider, Collider> {
 
 // A sphere; its radius grows with the largest axis of its object's scale.
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
+    PL_COMPONENT("SphereCollider");
+
   public:
     Vec3 center;          // local units
     float radius = 0.5f;  // local units
@@ -76,6 +80,8 @@ class SphereCollider : public ComponentOf<SphereCollider, Collider> {
 // An infinite plane through the object's position with the object's up axis as its normal
 // (flipped by a negative y scale). It never moves with a dynamic body.
 class PlaneCollider : public ComponentOf<PlaneCollider, Collider> {
+    PL_COMPONENT("PlaneCollider");
+
   public:
     ColliderShape shape() const override;
 };
@@ -83,6 +89,8 @@ class PlaneCollider : public ComponentOf<PlaneCollider, Collider> {
 // Triangles in the object's local frame. On a dynamic body the convex hull of the vertices is
 // used, since a moving concave mesh cannot be simulated.
 class MeshCollider : public ComponentOf<MeshCollider, Collider> {
+    PL_COMPONENT("MeshCollider");
+
   public:
     // Replaces the triangles: three indices per triangle into `vertices`.
     void setMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);

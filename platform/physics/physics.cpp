@@ -4,8 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/internal/world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/world.h"
 #include "platform/render/camera.h"
 
 namespace pl {

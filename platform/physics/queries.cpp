@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "platform/core/game_object.h"
-#include "platform/physics/bullet_math.h"
-#include "platform/physics/world.h"
+#include "platform/physics/internal/bullet_math.h"
+#include "platform/physics/internal/world.h"
 
 namespace pl::detail {
 

@@ -24,6 +24,8 @@ enum class ForceMode : std::uint8_t {
 };
 
 class Rigidbody : public ComponentOf<Rigidbody> {
+    PL_COMPONENT("Rigidbody");
+
   public:
     float mass = 1;             // kilograms; a value of 0 or less counts as 1
     bool useGravity = true;     // falls with the world's gravity

@@ -6,7 +6,7 @@ namespace {
 
 // The value under `key` when it has type T, else null.
 template <typename T, typename Map>
-const T* find(const Map& values, std::string_view key) {
+const T* findTyped(const Map& values, std::string_view key) {
     auto it = values.find(key);
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
@@ -14,17 +14,17 @@ const T* find(const Map& values, std::string_view key) {
 }  // namespace
 
 int MemoryPrefs::getInt(std::string_view key, int def) const {
-    const int* v = find<int>(values_, key);
+    const int* v = findTyped<int>(values_, key);
     return v ? *v : def;
 }
 
 float MemoryPrefs::getFloat(std::string_view key, float def) const {
-    const float* v = find<float>(values_, key);
+    const float* v = findTyped<float>(values_, key);
     return v ? *v : def;
 }
 
 std::string MemoryPrefs::getString(std::string_view key, std::string_view def) const {
-    const std::string* v = find<std::string>(values_, key);
+    const std::string* v = findTyped<std::string>(values_, key);
     return v ? *v : std::string(def);
 }
 
@@ -47,6 +47,15 @@ bool MemoryPrefs::hasKey(std::string_view key) const {
 void MemoryPrefs::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
+}
+
+const PrefValue* MemoryPrefs::find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+void MemoryPrefs::set(std::string_view key, PrefValue value) {
+    values_.insert_or_assign(std::string(key), std::move(value));
 }
 
 void MemoryPrefs::deleteAll() {

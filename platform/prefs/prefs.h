@@ -6,13 +6,18 @@
 // replaces both its value and its type.
 //
 // SqlitePrefs is the store the app uses: one SQLite file, every write one committed transaction
-// that is on disk when the setter returns. MemoryPrefs is the stand-in for unit tests.
+// that is on disk when the setter returns (or, when the file is locked or full, waits in memory
+// and is retried). MemoryPrefs is the stand-in for unit tests.
 
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 
 namespace pl {
@@ -63,20 +68,32 @@ class MemoryPrefs final : public Prefs {
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
 
+    // The value under `key` with its type, or null when absent.
+    const PrefValue* find(std::string_view key) const;
+    // Stores `value` under `key` with the type it holds.
+    void set(std::string_view key, PrefValue value);
+
   private:
     std::map<std::string, PrefValue, std::less<>> values_;
 };
 
 // The store on one SQLite file (write-ahead log, full sync). A process killed at any moment
 // loses no write whose setter returned and leaves a file that opens. Thread-safe.
+//
+// A write that cannot be committed at once (another process holds the file's lock, the disk is
+// full) does not hold up its caller: it waits in memory, in order with the writes after it, and
+// a thread of the store retries it. Reads see the waiting values.
 class SqlitePrefs final : public Prefs {
   public:
     // Opens or creates the store at `path`, creating missing parent folders. A file that is not a
-    // usable store (garbage, truncated, damaged, a folder in the way) is renamed to
-    // "<path>.corrupt-<UTC time>" with a log line naming it, and a fresh store starts there.
-    // When no file can be used at all, the values live in memory for this run (see persistent()).
-    // Never returns null.
+    // usable store (not a database, damaged, a schema this version cannot read, a folder in the
+    // way) is renamed to "<path>.corrupt-<UTC time>" with a log line naming it, and a fresh store
+    // starts there. A file that cannot be written or opened now (no permission, read-only
+    // folder, full disk, I/O error) stays where it is: its values, as far as they can be read,
+    // are shown for this run and changes live in memory, with a log line saying that nothing
+    // will be saved (see persistent()). Never returns null.
     static std::unique_ptr<SqlitePrefs> open(const std::string& path, Log& log);
+    // Saves what still waits (for a while, if the file stays locked) and closes the file.
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
@@ -91,19 +108,44 @@ class SqlitePrefs final : public Prefs {
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
 
-    // False when the store fell back to memory because no file could be used.
+    // False when the values live in memory for this run because the file cannot be written.
     bool persistent() const { return store_ != nullptr; }
     // The file the store lives in (also when it fell back to memory).
     const std::string& path() const { return path_; }
+    // How many writes wait for the file.
+    std::size_t waitingWrites() const;
+    // Blocks until every waiting write is saved, retrying at once instead of after a pause.
+    // Returns at once when nothing waits. For shutdown paths and tests.
+    void flush();
 
   private:
+    // A write as it waits: what, under which key, with which value.
+    struct Write {
+        enum class Op { Put, Erase, EraseAll } op;
+        std::string key;
+        PrefValue value;
+    };
     SqlitePrefs(std::string path, Log& log, std::unique_ptr<SqliteStore> store);
+    void write(Write w);
+    bool apply(const Write& w, std::string& error);
+    bool drain(std::size_t& saved);
+    void retryLoop();
+    // The value `key` reads as now: waiting writes first, then kept rows, then the file.
+    std::optional<PrefValue> find(std::string_view key) const;
 
     std::string path_;
     Log& log_;
-    mutable std::mutex mutex_;            // guards the store's statements and the fallback
+    mutable std::mutex mutex_;            // guards everything below
     std::unique_ptr<SqliteStore> store_;  // null when the values live in memory
     MemoryPrefs memory_;                  // the values when store_ is null
+    MemoryPrefs kept_;           // this run's values of keys whose row belongs to another version
+    std::deque<Write> waiting_;  // writes not yet on file, oldest first
+    std::size_t retries_ = 0;    // attempts of the thread since the queue began
+    bool stop_ = false;
+    bool hurry_ = false;
+    std::condition_variable wake_;     // the retry thread: new work, hurry or stop
+    std::condition_variable drained_;  // flush(): the queue emptied
+    std::thread retrier_;              // started with the first waiting write
 };
 
 }  // namespace pl

@@ -15,6 +15,8 @@ class Engine;
 class RenderTarget;
 
 class Camera : public ComponentOf<Camera> {
+    PL_COMPONENT("Camera");
+
   public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;   // scene units

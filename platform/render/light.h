@@ -9,6 +9,8 @@
 namespace pl {
 
 class Light : public ComponentOf<Light> {
+    PL_COMPONENT("Light");
+
   public:
     enum class Type { Directional, Point };
 

@@ -13,6 +13,8 @@
 namespace pl {
 
 class MeshRenderer : public ComponentOf<MeshRenderer> {
+    PL_COMPONENT("MeshRenderer");
+
   public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat)

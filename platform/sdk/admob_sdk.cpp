@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/sdk/test_ad_screen.h"
+#include "platform/sdk/internal/test_ad_screen.h"
 
 namespace pl {
 
@@ -49,6 +49,7 @@ class AdMobCore : public std::enable_shared_from_this<AdMobCore> {
     bool rewardGiven = false;
     std::weak_ptr<BannerView> drawnBanner;
     AdRequest last;
+    RequestConfiguration lastConfig;
     std::map<AdFormat, int> loads;
 
     double now() const { return engine.time().unscaledTime(); }
@@ -80,6 +81,7 @@ class AdMobCore : public std::enable_shared_from_this<AdMobCore> {
 
     void startLoad(const std::shared_ptr<AdObject>& ad, const AdRequest& request) {
         last = request;
+        lastConfig = config;
         ++loads[ad->format_];
         ad->loading_ = true;
         pending.push_back({ad, nullptr, nullptr, now() + behaviour.loadDelaySeconds});
@@ -449,6 +451,7 @@ void MobileAds::loadAppOpenAd(
     auto ad =
         core_->track(std::shared_ptr<AppOpenAd>(new AppOpenAd(core_, unit, AdFormat::AppOpen)));
     core_->last = request;
+    core_->lastConfig = core_->config;
     ++core_->loads[AdFormat::AppOpen];
     ad->loading_ = true;
     core_->pending.push_back(
@@ -482,6 +485,10 @@ AdSize MobileAds::currentOrientationAnchoredAdaptiveBannerSize(int widthDp) cons
 
 const AdRequest& MobileAds::lastRequest() const {
     return core_->last;
+}
+
+const RequestConfiguration& MobileAds::lastRequestConfiguration() const {
+    return core_->lastConfig;
 }
 
 int MobileAds::loadRequests(AdFormat format) const {

@@ -50,8 +50,14 @@ struct AdRequest {
     }
 };
 
+// A yes/no tag of the request configuration that may also be left unsaid.
+enum class RequestTag { Unspecified, False, True };
+
+// Applies to every request made after it is set.
 struct RequestConfiguration {
     std::vector<std::string> testDeviceIds;
+    RequestTag tagForChildDirectedTreatment = RequestTag::Unspecified;
+    RequestTag tagForUnderAgeOfConsent = RequestTag::Unspecified;
 };
 
 struct InitializationStatus {
@@ -231,6 +237,8 @@ class MobileAds : public EngineSystem {
 
     // For tests and diagnostics.
     const AdRequest& lastRequest() const;
+    // The request configuration the last load went out under.
+    const RequestConfiguration& lastRequestConfiguration() const;
     int loadRequests(AdFormat format) const;
     // Ad objects that still exist and were not destroyed.
     int liveAdObjects() const;

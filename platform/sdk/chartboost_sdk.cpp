@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/sdk/test_ad_screen.h"
+#include "platform/sdk/internal/test_ad_screen.h"
 
 namespace pl {
 
@@ -69,6 +69,8 @@ class ChartboostCore : public std::enable_shared_from_this<ChartboostCore> {
     TestAdScreen screen;
     ChartboostEvents events;
     bool autocache = true;
+    bool coppa = false;
+    bool lastCacheCoppa = false;
     bool initialized = false;
     double initDue = 0;
 
@@ -100,6 +102,7 @@ class ChartboostCore : public std::enable_shared_from_this<ChartboostCore> {
 
     void cache(bool isRewarded, const std::string& location) {
         (isRewarded ? rewardedCacheCalls : interstitialCacheCalls)++;
+        lastCacheCoppa = coppa;
         Slot& s = (isRewarded ? rewarded : interstitials)[location];
         if (s.cached || s.caching) return;
         s.caching = true;
@@ -257,6 +260,18 @@ void Chartboost::setAutoCacheAds(bool on) {
 
 bool Chartboost::getAutoCacheAds() const {
     return core_->autocache;
+}
+
+void Chartboost::setCoppa(bool childDirected) {
+    core_->coppa = childDirected;
+}
+
+bool Chartboost::coppa() const {
+    return core_->coppa;
+}
+
+bool Chartboost::lastCacheCoppa() const {
+    return core_->lastCacheCoppa;
 }
 
 bool Chartboost::isInitialized() const {

@@ -83,6 +83,10 @@ class Chartboost : public EngineSystem {
     void setAutoCacheAds(bool on);
     bool getAutoCacheAds() const;
     bool isInitialized() const;
+    // The COPPA data-use consent: the app is directed at children (true). Applies to every
+    // cache request made after it is set.
+    void setCoppa(bool childDirected);
+    bool coppa() const;
     std::string getSdkVersion() const;
 
     bool hasInterstitial(const std::string& location) const;
@@ -94,6 +98,7 @@ class Chartboost : public EngineSystem {
 
     // For tests and diagnostics.
     int cacheRequests(bool rewarded) const;  // cache calls received, whether or not they started
+    bool lastCacheCoppa() const;             // the COPPA flag the last cache call went out with
     bool adShowing() const;
     bool closeShownAd();  // as the close control; false when none is shown
     bool clickShownAd();  // as a tap on the ad

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/tween/tween_core.h"
+#include "platform/tween/internal/tween_core.h"
 #include "platform/tween/tweens.h"
 
 namespace pl {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/tween/tweeners.h"
+#include "platform/tween/internal/tweeners.h"
 
 namespace pl {
 

@@ -6,6 +6,8 @@
 namespace pl {
 
 class AspectRatioFitter final : public ComponentOf<AspectRatioFitter> {
+    PL_COMPONENT("AspectRatioFitter");
+
   public:
     enum class AspectMode {
         None,                 // leaves the rectangle alone

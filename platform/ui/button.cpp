@@ -1,7 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui_tree.h"
+#include "platform/ui/internal/ui_tree.h"
 
 namespace pl {
 

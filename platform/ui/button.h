@@ -11,6 +11,8 @@ class Button : public ComponentOf<Button>,
                public PointerDownHandler,
                public PointerUpHandler,
                public PointerClickHandler {
+    PL_COMPONENT("Button");
+
   public:
     bool interactable = true;
     UiEvent<> onClick;

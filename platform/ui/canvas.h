@@ -13,6 +13,8 @@
 namespace pl {
 
 class Canvas final : public ComponentOf<Canvas> {
+    PL_COMPONENT("Canvas");
+
   public:
     enum class ScaleMode {
         ConstantPixelSize,    // one canvas unit is `constantScaleFactor` pixels
@@ -38,6 +40,8 @@ class Canvas final : public ComponentOf<Canvas> {
 
 // Multiplies the opacity of everything below it and can switch off its pointer input.
 class CanvasGroup final : public ComponentOf<CanvasGroup> {
+    PL_COMPONENT("CanvasGroup");
+
   public:
     float alpha = 1;             // 0..1, multiplied into every widget below
     bool interactable = true;    // false: buttons and sliders below ignore the pointer

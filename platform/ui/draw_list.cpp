@@ -2,9 +2,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
+#include "platform/ui/internal/ui_tree.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_tree.h"
 
 namespace pl {
 

@@ -10,6 +10,8 @@
 namespace pl {
 
 class GridLayoutGroup final : public ComponentOf<GridLayoutGroup> {
+    PL_COMPONENT("GridLayoutGroup");
+
   public:
     enum class Constraint {
         Flexible,          // as many columns as fit the width

@@ -11,11 +11,15 @@
 namespace pl {
 
 class Image : public ComponentOf<Image, Graphic> {
+    PL_COMPONENT("Image");
+
   public:
     std::shared_ptr<Texture> sprite;  // null: a plain rectangle of `color`
 };
 
 class RawImage : public ComponentOf<RawImage, Graphic> {
+    PL_COMPONENT("RawImage");
+
   public:
     std::shared_ptr<Texture> texture;  // null: a plain rectangle of `color`
     Rect uvRect{0, 0, 1, 1};           // the part of the texture shown, in texture units

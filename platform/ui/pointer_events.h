@@ -2,7 +2,10 @@
 // Pointer events and the handler mix-ins a component derives to receive them.
 //
 //   class Stick : public pl::ComponentOf<Stick>, public pl::PointerDownHandler,
-//                 public pl::PointerDragHandler { ... };
+//                 public pl::PointerDragHandler {
+//       PL_COMPONENT("Stick");
+//       ...
+//   };
 //
 // An event goes to the object under the pointer or its nearest ancestor that has an enabled
 // component handling it, and there to every such component. Enter and exit go to each object

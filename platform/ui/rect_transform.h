@@ -27,6 +27,8 @@ class Camera;
 class Canvas;
 
 class RectTransform final : public ComponentOf<RectTransform> {
+    PL_COMPONENT("RectTransform");
+
   public:
     enum class Axis { Horizontal, Vertical };
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/ui/internal/ui_tree.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_tree.h"
 
 namespace pl {
 

@@ -13,6 +13,8 @@ namespace pl {
 class RectTransform;
 
 class Slider : public ComponentOf<Slider>, public PointerDownHandler, public PointerDragHandler {
+    PL_COMPONENT("Slider");
+
   public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 

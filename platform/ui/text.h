@@ -10,6 +10,8 @@
 namespace pl {
 
 class Text : public ComponentOf<Text, Graphic> {
+    PL_COMPONENT("Text");
+
   public:
     Text() { color = Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1); }
 

@@ -5,8 +5,8 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/internal/ui_tree.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_tree.h"
 
 namespace pl {
 

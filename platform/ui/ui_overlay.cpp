@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/utf8.h"
+#include "platform/ui/internal/utf8.h"
 
 namespace pl {
 

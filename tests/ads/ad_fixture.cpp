@@ -7,6 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/recording_backend.h"
 #include "platform/device/identity.h"
+#include "platform/input/input.h"
 #include "platform/net/http_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_events.h"
@@ -42,6 +43,7 @@ AdWorld::AdWorld(FixtureOptions options) {
     auto recorder = std::make_unique<pl::RecordingLinkOpener>(engine.log());
     links = recorder.get();
     engine.services().add<pl::LinkOpener>(std::move(recorder));
+    engine.addSystemService(std::make_unique<pl::Input>(engine.log()));
     engine.addSystemService(std::make_unique<pl::UiEvents>());
     engine.addSystemService(
         std::make_unique<pl::Audio>(engine, std::make_unique<pl::RecordingBackend>()));
@@ -85,15 +87,27 @@ QuelvoAdManager& AdWorld::quelvo() const {
     return *app().gameObject().getComponent<QuelvoAdManager>();
 }
 
+ParentalGate& AdWorld::gate() const {
+    pl::GameObject* o = engine.findWithTag("parentalGate");
+    EXPECT_NE(o, nullptr) << "no grown-up gate";
+    return *o->getComponent<ParentalGate>();
+}
+
 PuanManager* AdWorld::puan() const {
     pl::GameObject* o = engine.findWithTag("sceneObj");
     return o ? o->getComponent<PuanManager>() : nullptr;
 }
 
+// While a transfer is under way a frame lasts its duration on the wall clock too, so a download
+// takes as many game seconds as it takes seconds, however loaded the machine.
+void AdWorld::paceWhileTransfersRun(float dt) const {
+    if (http_->activeCount() > 0) std::this_thread::sleep_for(std::chrono::duration<float>(dt));
+}
+
 void AdWorld::run(float seconds, float dt) {
     const int n = std::max(1, static_cast<int>(seconds / dt + 0.5f));
     for (int i = 0; i < n; ++i) {
-        if (http_->activeCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        paceWhileTransfersRun(dt);
         engine.frame(dt);
     }
 }
@@ -101,15 +115,16 @@ void AdWorld::run(float seconds, float dt) {
 bool AdWorld::runUntil(const std::function<bool()>& done, float maxSeconds, float dt) {
     for (float t = 0; t < maxSeconds; t += dt) {
         if (done()) return true;
-        if (http_->activeCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        paceWhileTransfersRun(dt);
         engine.frame(dt);
     }
     return done();
 }
 
 void AdWorld::settleHttp() {
-    // A frame at a time without moving game time on much.
-    for (int i = 0; i < 2000; ++i) {
+    // A frame at a time without moving game time on much; 30 s of real time are a guard
+    // against a hang, far beyond what load adds to a loopback transfer.
+    for (int i = 0; i < 30000; ++i) {
         engine.frame(0.001f);
         if (http_->activeCount() == 0) {
             engine.frame(0.001f);
@@ -126,6 +141,25 @@ void AdWorld::tapClose() {
     close->getComponent<pl::Button>()->onClick.invoke(engine, "test");
 }
 
+bool AdWorld::tap(const std::string& name) {
+    return hold(name, 0);
+}
+
+bool AdWorld::hold(const std::string& name, float seconds) {
+    pl::GameObject* o = engine.find(name);
+    pl::Vec2 at;
+    if (!o || !pl::UiEvents::screenCentreOf(*o, at)) return false;
+    auto& input = engine.services().get<pl::Input>();
+    input.feedTouch(0, pl::TouchPhase::Began, at.x, at.y);
+    engine.frame(1.0f / 60);
+    for (float t = 0; t < seconds; t += 1.0f / 60)
+        engine.frame(1.0f / 60);
+    input.feedTouch(0, pl::TouchPhase::Ended, at.x, at.y);
+    engine.frame(1.0f / 60);
+    engine.frame(1.0f / 60);
+    return true;
+}
+
 std::string configFor(const std::string& package, const std::string& memberJson) {
     return "{\"" + package + "\": " + memberJson + "}";
 }
@@ -140,6 +174,13 @@ void passLaunchAd(AdWorld& w) {
     w.tapClose();
     w.run(1.5f);
     w.settleHttp();
+}
+
+bool answerGate(AdWorld& w) {
+    ParentalGate& gate = w.gate();
+    if (!gate.IsShown()) return false;
+    gate.Answer(gate.current().right);
+    return true;
 }
 
 void serveFeed(AdWorld& w, const std::string& memberJson) {

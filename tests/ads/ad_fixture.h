@@ -16,6 +16,7 @@
 #include "ads/ChartboostManager.h"
 #include "ads/QuelvoAdManager.h"
 #include "app/AppManager.h"
+#include "app/ParentalGate.h"
 #include "platform/core/engine.h"
 #include "platform/core/settings.h"
 #include "platform/device/clock.h"
@@ -31,6 +32,8 @@ inline constexpr const char* kPackage = "com.pellora.test";
 
 // Counts the rewards the ad adapters grant.
 class PuanManager : public pl::ComponentOf<PuanManager> {
+    PL_COMPONENT("PuanManager");
+
   public:
     int rewards = 0;
     void OdulluGecisIzlendi() { ++rewards; }
@@ -73,6 +76,8 @@ class AdWorld {
     ChartboostManager& chartboostManager() const;
     QuelvoAdManager& quelvo() const;
     PuanManager* puan() const;
+    // The grown-up gate in front of every outbound link.
+    ParentalGate& gate() const;
 
     // Runs frames of `dt` for `seconds` of frame time, letting transfers on 127.0.0.1 finish.
     void run(float seconds, float dt = 0.05f);
@@ -82,8 +87,16 @@ class AdWorld {
     void settleHttp();
     // Closes the full-screen ad that is showing, as its close control would.
     void tapClose();
+    // Presses and releases a finger at the centre of the shown UI object `name` (false when it
+    // is not shown) and runs the frames that deliver the tap.
+    bool tap(const std::string& name);
+    // The same with the finger held `seconds` of frames before the release.
+    bool hold(const std::string& name, float seconds);
 
   private:
+    // While a transfer is under way, waits out the frame's duration on the wall clock.
+    void paceWhileTransfersRun(float dt) const;
+
     pl::HttpClient* http_ = nullptr;
 };
 
@@ -97,6 +110,10 @@ namespace pellora::test {
 // Lets the launch app-open ad show and closes it; then waits out the second in which no
 // app-open ad may show and lets the first loads answer.
 void passLaunchAd(AdWorld& w);
+
+// Answers the grown-up gate that a link tap brought up with its right answer (as a grown-up
+// would); false when no gate is up.
+bool answerGate(AdWorld& w);
 
 // Serves the feed with `memberJson` for this app and a 4 x 4 picture at "/pic/N.png" for
 // N in 0..9.

@@ -8,6 +8,8 @@ namespace pellora::test {
 
 AdServer::AdServer() {
     server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        if (const long long ms = delayMs_.load(); ms > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         std::lock_guard lock(mutex_);
         ++hits_[req.path];
         auto it = pages_.find(req.path);

@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +27,8 @@ class AdServer {
     void set(const std::string& path, std::string body, int status = 200);
     // Requests seen for `path` so far.
     int hits(const std::string& path) const;
+    // Every answer from now on comes this long after its request, as over a slow network.
+    void setAnswerDelay(std::chrono::milliseconds delay) { delayMs_ = delay.count(); }
 
   private:
     struct Page {
@@ -34,6 +38,7 @@ class AdServer {
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
+    std::atomic<long long> delayMs_{0};
     mutable std::mutex mutex_;
     std::map<std::string, Page> pages_;
     std::map<std::string, int> hits_;

@@ -160,6 +160,7 @@ TEST(QuelvoFeedTest, PicturesThatFailLeaveEmptySlotsAndTheAdsStillWork) {
     EXPECT_EQ(raw->texture, nullptr) << "shown without a picture";
     EXPECT_TRUE(q.IsInterstitialOpen());
     q.OpenGecisUrl();
+    EXPECT_TRUE(answerGate(w));
     EXPECT_EQ(w.links->opened(), (std::vector<std::string>{"https://a.example/1"}));
     q.CloseInterstitial();
 }
@@ -199,6 +200,8 @@ TEST(QuelvoFeedTest, OnlyWebAndStoreLinksOpen) {
     for (int i = 0; i < 5; ++i) {
         q.aktifBannerIndex = i;
         q.OpenBannerUrl();
+        // A refused link never asks a grown-up; an allowed one waits for the gate.
+        EXPECT_EQ(answerGate(w), i == 2 || i == 3) << i;
     }
     EXPECT_EQ(w.links->opened(),
               (std::vector<std::string>{"https://ok.example/x", "market://details?id=com.a.b"}));

@@ -130,7 +130,7 @@ TEST_F(CatalogueTest, BadFilesGiveEmptyOrPartialCataloguesWithALogLine) {
         {"an array", "[1, 2]", "not a creature catalogue"},
         {"no list", "{\"version\": 1}", "no \"creatures\" list"},
         {"index out of order", "{\"creatures\": [" + ok0 + ", " + entry(5, "animal") + "]}",
-         "creature 1: \"index\" must be 1; 1 creatures read"},
+         "creature 1: \"index\" must be 1; refused"},
         {"fish after animals",
          "{\"creatures\": [" + entry(0, "animal") + ", " + entry(1, "fish") + "]}",
          "a fish after the animals"},
@@ -156,6 +156,71 @@ TEST_F(CatalogueTest, BadFilesGiveEmptyOrPartialCataloguesWithALogLine) {
     capture.clear();
     EXPECT_EQ(parseCatalogue("{\"creatures\": [" + ok0 + ", " + ok1 + "]}", log).size(), 2);
     EXPECT_TRUE(capture.lines().empty());
+}
+
+// Entries 0 to `n` - 1, fish up to `fish`, with `bad` in place of entry `at`.
+std::string listWith(int n, int fish, int at, const std::string& bad) {
+    std::string list;
+    for (int i = 0; i < n; ++i)
+        list += (i ? ", " : "") + (i == at ? bad : entry(i, i < fish ? "fish" : "animal"));
+    return "{\"creatures\": [" + list + "]}";
+}
+
+TEST_F(CatalogueTest, ABadEntryIsRefusedAndTheOthersKeepTheirIndices) {
+    const std::string noName =
+        "{\"index\": 5, \"kind\": \"fish\", \"price\": 10, \"body\": {}, \"animator\": {}}";
+    const CreatureCatalogue cat = parseCatalogue(listWith(9, 7, 5, noName), log, "c.json");
+    EXPECT_EQ(cat.size(), 8);
+    EXPECT_EQ(cat.span(), 9);
+    EXPECT_EQ(cat.find(5), nullptr);
+    ASSERT_NE(cat.find(6), nullptr);
+    EXPECT_EQ(cat.find(6)->name, "C6");
+    ASSERT_NE(cat.find(8), nullptr);
+    EXPECT_EQ(cat.find(8)->kind, CreatureKind::Animal);
+    EXPECT_EQ(cat.fishCount(), 6);
+    ASSERT_EQ(cat.gaps.size(), 1u);
+    EXPECT_EQ(cat.gaps[0].index, 5);
+    EXPECT_EQ(cat.gaps[0].kind, CreatureKind::Fish);
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"content: c.json: creature 5: no \"name\"; refused",
+                                        "content: c.json: 8 creatures read, 1 refused"}));
+}
+
+TEST_F(CatalogueTest, StateSpeedAndLengthOutOfRangeRefuseTheEntry) {
+    const struct {
+        const char* state;  // members of the entry's only state
+        bool kept;
+        const char* line;
+    } cases[] = {
+        {"\"speed\": 1e30", false, "\"speed\" 1E+30 is outside -10 to 10; refused"},
+        {"\"speed\": -1e30", false, "\"speed\" -1E+30 is outside -10 to 10; refused"},
+        {"\"speed\": 10.5", false, "\"speed\" 10.5 is outside -10 to 10; refused"},
+        {"\"length\": 1e-30", false, "\"length\" 1E-30 is outside 0.05 to 600 seconds"},
+        {"\"length\": 1e30", false, "\"length\" 1E+30 is outside 0.05 to 600 seconds"},
+        {"\"speed\": 10, \"length\": 600", true, ""},
+        {"\"speed\": -10, \"length\": 0.05", true, ""},
+        {"\"speed\": 0, \"length\": 2.5", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        capture.clear();
+        const std::string odd =
+            "{\"index\": 1, \"name\": \"Odd\", \"kind\": \"fish\", \"price\": 5, \"body\": {}, "
+            "\"animator\": {\"parameters\": [{\"name\": \"idle\", \"default\": true}], "
+            "\"states\": [{\"name\": \"Spin\", \"parameter\": \"idle\", " +
+            std::string(c.state) + "}]}}";
+        const CreatureCatalogue cat = parseCatalogue(listWith(3, 3, 1, odd), log, "c.json");
+        EXPECT_EQ(cat.find(1) != nullptr, c.kept);
+        EXPECT_EQ(cat.size(), c.kept ? 3 : 2);
+        ASSERT_NE(cat.find(2), nullptr);  // the entry after it is read either way
+        if (c.kept) {
+            EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+        } else {
+            EXPECT_TRUE(capture.contains("content: c.json: creature 1: state \"Spin\": "))
+                << (capture.lines().empty() ? "no log" : capture.lines()[0]);
+            EXPECT_TRUE(capture.contains(c.line)) << capture.lines()[0];
+        }
+    }
 }
 
 TEST_F(CatalogueTest, FieldProblemsAreLoggedAndGetFallbacks) {

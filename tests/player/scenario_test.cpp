@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/recording_backend.h"
 #include "platform/prefs/prefs.h"
+#include "player/log_watch.h"
 #include "player/scenario.h"
 #include "player/scenario_runner.h"
 
@@ -54,6 +58,23 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
         {"call obj NoDot\n", 1, "Component.Operation"},
         {"expect-active x maybe\n", 1, "true or false"},
         {"wait -1\n", 1, "seconds"},
+        {"wait nan\n", 1, "seconds"},
+        {"wait inf\n", 1, "seconds"},
+        {"touch down 0 nan 1\n", 1, "two numbers"},
+        {"set-pref float musicVolume inf\n", 1, "finite number"},
+        {"wait-for \"x\"\n", 1, "usage: wait-for log"},
+        {"wait-for line \"x\"\n", 1, "wait-for log \"TEXT\""},
+        {"wait-for log \"x\" -2\n", 1, "number of seconds, not \"-2\""},
+        {"wait-for log \"x\" soon\n", 1, "number of seconds, not \"soon\""},
+        {"wait-for log \"x\" nan\n", 1, "number of seconds"},
+        {"frames 1\nsettle -1\n", 2, "settle takes a number of seconds, not \"-1\""},
+        {"settle later\n", 1, "settle takes a number of seconds"},
+        {"settle inf\n", 1, "settle takes a number of seconds"},
+        {"settle 1 2\n", 1, "usage: settle [SECONDS]"},
+        {"expect-sound coin many\n", 1, "whole number of plays"},
+        {"expect-sound coin -1\n", 1, "whole number of plays"},
+        {"expect-no-sound\n", 1, "usage: expect-no-sound CLIP"},
+        {"clear-sounds now\n", 1, "usage: clear-sounds"},
     };
     for (const auto& c : cases) {
         Scenario s;
@@ -65,9 +86,45 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
     }
 }
 
+TEST(ScenarioParse, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    Scenario s;
+    ScenarioError err;
+    ASSERT_TRUE(
+        parseScenario("\xEF\xBB\xBFwait 1\nsettle\nwait-for log \"a b\" 2.5\n", "bom.scn", s, err))
+        << err.text();
+    ASSERT_EQ(s.commands.size(), 3u);
+    EXPECT_EQ(s.commands[0].kind, CommandKind::Wait);
+    EXPECT_FLOAT_EQ(s.commands[1].seconds, 10) << "settle's limit defaults to 10 s";
+    EXPECT_EQ(s.commands[2].args[1], "a b");
+    EXPECT_FLOAT_EQ(s.commands[2].seconds, 2.5f);
+    // Only at the start of the file: elsewhere the mark is an unknown word.
+    EXPECT_FALSE(parseScenario("wait 1\n\xEF\xBB\xBFwait 1\n", "bom.scn", s, err));
+    EXPECT_EQ(err.line, 2);
+}
+
+TEST(LogWatchTest, KeepsWhatExpectationsNeedAndAFixedWindow) {
+    pl::Log log;
+    log.setStderr(false);
+    LogWatch watch(log, {"early one", "late one", "never"}, 4);
+    log.write("an early one at the start");
+    for (int i = 0; i < 50000; ++i)
+        log.write("frame line " + std::to_string(i));
+    log.write("the late one");
+    EXPECT_TRUE(watch.seen("early one")) << "matched as it arrived, kept after 50,000 lines";
+    EXPECT_TRUE(watch.seen("late one"));
+    EXPECT_FALSE(watch.seen("never"));
+    EXPECT_FALSE(watch.seen("frame line 7")) << "a text no expectation names is not kept";
+    EXPECT_EQ(watch.lineCount(), 50002u);
+    const std::vector<std::string> want = {"frame line 49997", "frame line 49998",
+                                           "frame line 49999", "the late one"};
+    EXPECT_EQ(watch.recent(), want);
+}
+
 namespace {
 
 class Counter : public pl::ComponentOf<Counter> {
+    PL_COMPONENT("Counter");
+
   public:
     int value = 0;
     void Add(int v) {
@@ -91,6 +148,13 @@ struct RunFixture : ::testing::Test {
         o.addComponent<Counter>();
         hooks.prefs = &prefs;
     }
+    // A wall clock for wait-for and settle that moves a tenth of a second per reading.
+    double realTime = 0;
+    void steppedRealClock() {
+        hooks.realSeconds = [this] { return realTime += 0.1; };
+    }
+    // Runs before each frame `n` (0-based), after the runner's step.
+    std::function<void(int n)> beforeFrame;
     // Runs the scenario to its end; returns the final status.
     ScenarioRunner::Status run(const char* text, std::string* failure = nullptr,
                                int* framesRun = nullptr) {
@@ -101,6 +165,7 @@ struct RunFixture : ::testing::Test {
         int n = 0;
         for (; n < 10000; ++n) {
             if (r.step() != ScenarioRunner::Status::Running) break;
+            if (beforeFrame) beforeFrame(n);
             engine.frame(0.1f);
         }
         if (failure) *failure = r.failure();
@@ -180,4 +245,119 @@ TEST_F(RunFixture, TapPressesThenReleasesOnTheNextFrame) {
     EXPECT_EQ(events[0].substr(0, 13), "9:0@100,200 f");
     EXPECT_EQ(events[1].substr(0, 13), "9:2@100,200 f");
     EXPECT_NE(events[0], events[1]) << "the release comes a frame later";
+}
+
+TEST_F(RunFixture, WaitForRunsFramesUntilTheLineComesAndPacesMeanwhile) {
+    steppedRealClock();
+    std::vector<std::string> pendingSeen;
+    beforeFrame = [&](int n) {
+        pendingSeen.push_back(engine.pendingWork().describe());
+        if (n == 6) engine.findWithTag("ctr")->getComponent<Counter>()->Add(3);
+    };
+    int frames = 0;
+    EXPECT_EQ(
+        run("wait-for log \"counter now 3\" 5\nexpect-log \"counter now 3\"\n", nullptr, &frames),
+        ScenarioRunner::Status::Finished);
+    EXPECT_EQ(frames, 7) << "the line came before frame 6 ran";
+    ASSERT_FALSE(pendingSeen.empty());
+    EXPECT_EQ(pendingSeen.front(), "wait-for 1") << "the host paces while wait-for waits";
+    EXPECT_EQ(engine.pendingWork().describe(), "") << "and no longer once it is over";
+
+    // A line already written satisfies it at once.
+    beforeFrame = nullptr;
+    EXPECT_EQ(run("call counter Counter.Add 1\nwait-for log \"counter now 4\"\n", nullptr, &frames),
+              ScenarioRunner::Status::Finished);
+    EXPECT_EQ(frames, 0);
+}
+
+TEST_F(RunFixture, WaitForFailsAfterItsRealTimeWithTheLine) {
+    steppedRealClock();
+    std::string why;
+    int frames = 0;
+    EXPECT_EQ(run("frames 1\n\nwait-for log \"never\" 1.5\nquit\n", &why, &frames),
+              ScenarioRunner::Status::Failed);
+    EXPECT_EQ(why.rfind("run.scn:3: wait-for: no line with \"never\" after 1.5 s", 0), 0u) << why;
+    // 1.5 s of the stepped clock, a tenth a reading: about 15 frames, never endless.
+    EXPECT_GE(frames, 10);
+    EXPECT_LE(frames, 20);
+}
+
+TEST_F(RunFixture, SettleRunsFramesUntilNothingIsPending) {
+    steppedRealClock();
+    std::size_t jobs = 3;
+    engine.pendingWork().watch("jobs", [&] { return jobs; });
+    beforeFrame = [&](int) {
+        if (jobs > 0) --jobs;
+    };
+    int frames = 0;
+    EXPECT_EQ(run("settle\nquit\n", nullptr, &frames), ScenarioRunner::Status::Finished);
+    EXPECT_EQ(frames, 3);
+
+    // Nothing pending: settles without a frame.
+    EXPECT_EQ(run("settle 0\n", nullptr, &frames), ScenarioRunner::Status::Finished);
+    EXPECT_EQ(frames, 0);
+}
+
+TEST_F(RunFixture, ASettleThatNeverSettlesNamesWhatIsPending) {
+    steppedRealClock();
+    engine.pendingWork().watch("http", [] { return std::size_t{2}; });
+    std::string why;
+    EXPECT_EQ(run("wait 0.2\nsettle 0.5\nquit\n", &why), ScenarioRunner::Status::Failed);
+    EXPECT_EQ(why, "run.scn:2: settle: still pending after 0.5 s: http 2");
+}
+
+TEST_F(RunFixture, SoundExpectationsReadTheRecorder) {
+    auto backend = std::make_unique<pl::RecordingBackend>();
+    pl::RecordingBackend* rec = backend.get();
+    engine.addSystemService(std::make_unique<pl::Audio>(engine, std::move(backend)));
+    auto& speaker = engine.createObject("speaker");
+    auto& source = speaker.addComponent<pl::AudioSource>();
+    const auto clip = [](const char* name) {
+        return pl::AudioClip::fromSamples(name, std::vector<float>(2205), 1, 22050);
+    };
+    source.playOneShot(clip("coin"));
+    source.playOneShot(clip("coin"));
+    source.playOneShot(clip("Clownfish/voice"));
+    ASSERT_EQ(rec->playCount("coin"), 2);
+
+    EXPECT_EQ(run("expect-sound coin\nexpect-sound coin 2\nexpect-sound Clownfish/voice 1\n"
+                  "expect-no-sound jewel\n"),
+              ScenarioRunner::Status::Finished);
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"expect-sound coin 3\n",
+         "run.scn:1: expect-sound: \"coin\" played 2 times (heard: Clownfish/voice 1, coin 2)"},
+        {"expect-sound jewel\n", "\"jewel\" played 0 times"},
+        {"frames 1\nexpect-no-sound coin\n", "run.scn:2: expect-no-sound: \"coin\" played 2"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(run(c.text, &why), ScenarioRunner::Status::Failed) << c.text;
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
+    // clear-sounds starts the count again.
+    EXPECT_EQ(run("clear-sounds\nexpect-no-sound coin\n"), ScenarioRunner::Status::Finished);
+    source.playOneShot(clip("coin"));
+    EXPECT_EQ(run("expect-sound coin 1\n"), ScenarioRunner::Status::Finished);
+}
+
+TEST_F(RunFixture, SoundExpectationsNeedTheRecorder) {
+    std::string why;
+    EXPECT_EQ(run("expect-sound coin\n", &why), ScenarioRunner::Status::Failed);
+    EXPECT_NE(why.find("recorded only on headless runs"), std::string::npos) << why;
+}
+
+TEST_F(RunFixture, TheProbesComeWithTheRunnerAndLastThroughSceneLoads) {
+    EXPECT_EQ(engine.findComponentByName("ViewProbe", true), nullptr)
+        << "nothing but the runner puts a probe in";
+    Scenario s;
+    ScenarioError err;
+    ASSERT_TRUE(parseScenario("frames 1\n", "p.scn", s, err));
+    ScenarioRunner r(engine, std::move(s), hooks);
+    pl::Component* probe = engine.findComponentByName("ViewProbe", true);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_TRUE(engine.isPersistent(probe->gameObject()));
 }

@@ -91,12 +91,14 @@ TEST(AdConfigParse, BodiesWithoutAUsableMemberChangeNothing) {
     EXPECT_TRUE(lines.contains("json: "));
 }
 
-TEST(AdConfigParse, DeepNestingIsRefusedQuickly) {
-    const std::string body = nested(100000);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(parseAdConfig(body, kApp, 2));
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 20);
+// Refused at the depth limit before any recursion: a reader that recursed 100,000 deep would
+// overflow the stack under the sanitizers instead of answering.
+TEST(AdConfigParse, DeepNestingIsRefused) {
+    pl::Log log;
+    log.setStderr(false);
+    pl::LogCapture lines(log);
+    EXPECT_FALSE(parseAdConfig(nested(100000), kApp, 2, &log));
+    EXPECT_TRUE(lines.contains("json: ")) << "refused with a reason";
 }
 
 TEST(AdFeedParse, TheShippedSampleGivesBothKinds) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "ads/QuelvoAdManager.h"
 #include "app/AppManager.h"
+#include "app/ParentalGate.h"
 #include "platform/device/links.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_events.h"
@@ -85,6 +87,20 @@ List recorded(const fs::path& file) {
     return lines;
 }
 
+List sorted(List l) {
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+// The lines the fake writes for `links`, each opened alone, sorted: the handlers run side by
+// side, so their lines may come in any order.
+List recordsOf(const List& links) {
+    List lines;
+    for (const std::string& link : links)
+        lines.push_back("1 " + hex(link));
+    return sorted(lines);
+}
+
 class HostileLinks : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -140,6 +156,14 @@ class HostileLinks : public ::testing::Test {
         app_->run(2.0 / 60, false);
     }
 
+    // A grown-up answers the gate that an allowed link brings up; a refused link brings none.
+    void passGate() {
+        pl::GameObject* holder = app_->engine().findWithTag("parentalGate");
+        ParentalGate* gate = holder ? holder->getComponent<ParentalGate>() : nullptr;
+        ASSERT_NE(gate, nullptr);
+        if (gate->IsShown()) tap("ParentalGateAnswer" + std::to_string(gate->current().right));
+    }
+
     // Past the launch's app-open ad (it closes by itself) and through the first-opening
     // screen's start button, which reloads the scene, as a player starts.
     void openApp() {
@@ -151,7 +175,7 @@ class HostileLinks : public ::testing::Test {
 
     // Waits until the fake has written `lines` lines and every handler has been reaped.
     List waitForRecord(std::size_t lines) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline &&
                (recorded(record_).size() < lines || xdg_->running() > 0))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -207,6 +231,7 @@ TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
         ASSERT_LT(index, static_cast<int>(links.size()));
         seen[static_cast<std::size_t>(index)] = true;
         tap("AdsOpen");
+        passGate();
         if (pl::isAllowedLink(links[static_cast<std::size_t>(index)]))
             expected.push_back(links[static_cast<std::size_t>(index)]);
         tap("AdsClose");
@@ -216,10 +241,10 @@ TEST_F(HostileLinks, OnlyAllowedLinksReachXdgOpenAsOneArgument) {
         EXPECT_TRUE(seen[i]) << "link " << i << " never came up";
     ASSERT_EQ(expected.size(), kAllowed.size());
 
-    const List lines = waitForRecord(expected.size());
+    // Each handler is a process of its own: which one writes first is the scheduler's choice.
+    List lines = waitForRecord(expected.size());
     ASSERT_EQ(lines.size(), expected.size()) << "a refused link started a handler";
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(lines[i], "1 " + hex(expected[i])) << expected[i];
+    EXPECT_EQ(sorted(lines), recordsOf(expected));
     EXPECT_EQ(xdg_->running(), 0);
     // The empty link opens nothing and says nothing; every other refused one is logged.
     int refused = 0;
@@ -251,11 +276,11 @@ TEST_F(HostileLinks, TheBannerPathRefusesTheSameLinks) {
         qv->SonrakiBannereGec();
         ASSERT_EQ(qv->aktifBannerIndex, static_cast<int>(n));
         tap("QuelvoBanner");
+        passGate();
     }
     const List lines = waitForRecord(2);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "1 " + hex(kAllowed[0]));
-    EXPECT_EQ(lines[1], "1 " + hex(kAllowed[1]));
+    EXPECT_EQ(sorted(lines), recordsOf({kAllowed[0], kAllowed[1]}));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/device/gyroscope_view.h"
+#include "platform/device/internal/gyroscope_view.h"
 #include "platform/render/camera.h"
 #include "platform/ui/aspect_ratio_fitter.h"
 #include "platform/ui/draw_list.h"

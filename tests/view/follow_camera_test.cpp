@@ -94,7 +94,9 @@ TEST_F(Follow, WithoutATargetNothingMoves) {
 }
 
 // A creature as the play screen makes it, told apart by a component named Fish2.
-class Fish2 : public pl::ComponentOf<Fish2> {};
+class Fish2 : public pl::ComponentOf<Fish2> {
+    PL_COMPONENT("Fish2");
+};
 
 TEST_F(Follow, TheSwitchFollowsTheShownCreatureAndGoesOffWithIt) {
     pl::GameObject& plane = engine.createObject("SelectPlane");

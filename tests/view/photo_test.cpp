@@ -102,10 +102,10 @@ class PhotoWorld : public test::ViewWorld {
         input->feedTouch(3, pl::TouchPhase::Ended, 540, 1900);
         frame();
     }
-    // Runs frames until `done` holds, for at most ten seconds of real time (the photo is
-    // written on other threads).
+    // Runs frames until `done` holds (the photo is written on other threads); the minute is a
+    // guard against a hang, far beyond what load adds.
     bool until(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < end) {
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -270,7 +270,7 @@ TEST_F(CaptureWorld, NumberedPicturesWithAlphaGoIntoTheFolderItMakes) {
         capture.TakePhoto();
     EXPECT_EQ(capture.fileCounter, 3);
     frames(2);
-    engine.services().find<PhotoWriter>()->waitUntilIdle(std::chrono::seconds(10));
+    engine.services().find<PhotoWriter>()->waitUntilIdle(std::chrono::seconds(60));
     frames(2);
     for (const char* name : {"0.png", "1.png", "2.png"}) {
         const PngInfo png = readPng(folders.data + "/Photo/" + name);

@@ -5,9 +5,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/font.h"
-#include "platform/render/gl/gl_overlay_pass.h"
-#include "platform/render/gl/gl_scene_pass.h"
+#include "platform/render/gl/internal/gl_overlay_pass.h"
+#include "platform/render/gl/internal/gl_scene_pass.h"
+#include "platform/render/internal/font.h"
 #include "platform/render/render_target.h"
 
 namespace pl {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/internal/animation_system.h"
 #include "platform/core/engine.h"
 
 namespace pl::test {
@@ -49,6 +49,8 @@ inline std::shared_ptr<Recorder> recorder(Calls& calls, std::string label) {
 
 // Receives clip events: "Hit <arg> @<frame>".
 class Receiver : public ComponentOf<Receiver> {
+    PL_COMPONENT("Receiver");
+
   public:
     Calls* calls = nullptr;
     void Hit(int arg) {

@@ -74,6 +74,8 @@ TEST(ClipEvents, NamedComponentNoArgumentAndMissingReceivers) {
 
 // Hides the creature from an event: the later events of that update do not fire.
 class Hider : public ComponentOf<Hider> {
+    PL_COMPONENT("Hider");
+
   public:
     void Hide(int) { gameObject().parent()->setActive(false); }
     const OperationTable& operations() const override {
@@ -91,3 +93,31 @@ TEST(ClipEvents, AnEventThatHidesTheObjectEndsTheUpdate) {
 }
 
 }  // namespace
+
+// Counts its events and, past a limit no update should reach, hides the creature so that a
+// step that never ends still ends the test.
+class StormCounter : public ComponentOf<StormCounter> {
+    PL_COMPONENT("StormCounter");
+
+  public:
+    int calls = 0;
+    void Tick(int) {
+        if (++calls == 1000) gameObject().parent()->setActive(false);
+    }
+    const OperationTable& operations() const override {
+        static const OperationTable t{op("Tick", &StormCounter::Tick)};
+        return t;
+    }
+};
+
+TEST(ClipEvents, AHugeStepFiresABoundedNumberOfEvents) {
+    // Speeds that push the state's time past where adding one loop still changes it.
+    for (const float speed : {1e30f, 1e20f, 3e38f}) {
+        SCOPED_TRACE(speed);
+        EventScene s(clipOf("spin", 1, {{0.5f, "Tick", 0}}), true, speed);
+        auto& counter = s.cr.model->addComponent<StormCounter>();
+        s.frames(3, 1 / 60.0f);
+        EXPECT_TRUE(s.cr.root->activeSelf());
+        EXPECT_LE(counter.calls, 3 * 9) << "at most nine loops' events per update";
+    }
+}

@@ -24,6 +24,8 @@ class Stepper : public BehaviourOf<Stepper> {
 };
 
 class Sound : public ComponentOf<Sound> {
+    PL_COMPONENT("Sound");
+
   public:
     int played = 0;
     void sesCal(int index) { played += index; }
@@ -95,19 +97,14 @@ TEST(SteadyState, HundredAnimatorsAllocateNothingPerUpdate) {
     std::vector<int> probe(100, 1);
     ASSERT_EQ(stopCountingAllocations(), 1) << probe[99];
 
+    // What a step costs is the frame benchmarks' matter; here it is counted: no allocation.
     startCountingAllocations();
-    const auto start = std::chrono::steady_clock::now();
     const int updates = 600;
     for (int f = 0; f < updates; ++f) {
         drive(f);
         system.animate(e, dt);
     }
-    const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(stopCountingAllocations(), 0);
-
-    const double usPerUpdate = std::chrono::duration<double, std::micro>(spent).count() / updates;
-    std::printf("animation step, 100 animators: %.1f us per update\n", usPerUpdate);
-    EXPECT_LT(usPerUpdate, 5000.0) << "even under the sanitizers this should be far below";
 
     int played = 0;
     for (const Creature& c : herd)

@@ -46,10 +46,10 @@ TEST(SdlMixerBackend, PlaysAClipOnTheDummyDriver) {
     v.clip = beep(0.3f);
     v.pitch = 2.0f;
     device->start(v);
-    ASSERT_TRUE(waitFor([&] { return device->position(7) > 0.02; }, 3.0))
+    ASSERT_TRUE(waitFor([&] { return device->position(7) > 0.02; }, 30.0))
         << "the device never pulled the voice";
     EXPECT_GT(device->framesMixed(), 0u);
-    ASSERT_TRUE(waitFor([&] { return device->voiceCount() == 0; }, 3.0))
+    ASSERT_TRUE(waitFor([&] { return device->voiceCount() == 0; }, 30.0))
         << "the voice did not reach its end";
     device.reset();
 }
@@ -66,14 +66,15 @@ TEST(SdlMixerBackend, ServesTheAudioServiceAndItsPause) {
     auto& s = o.addComponent<AudioSource>();
     s.setClip(beep(5.0f));
     s.play();
-    ASSERT_TRUE(waitFor([&] { return raw->position(1) > 0.01; }, 3.0));
-    audio.setPaused(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a fill may be under way
+    ASSERT_TRUE(waitFor([&] { return raw->position(1) > 0.01; }, 30.0));
+    audio.setPaused(true);  // waits for a fill under way: they share the mixer's lock
     const double held = raw->position(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // Counted, not timed: the device goes on pulling (silence) while the voice holds.
+    const std::uint64_t mixed = raw->framesMixed();
+    ASSERT_TRUE(waitFor([&] { return raw->framesMixed() > mixed + 4096; }, 30.0));
     EXPECT_EQ(raw->position(1), held) << "paused voices hold their place";
     audio.setPaused(false);
-    ASSERT_TRUE(waitFor([&] { return raw->position(1) > held; }, 3.0));
+    ASSERT_TRUE(waitFor([&] { return raw->position(1) > held; }, 30.0));
     s.stop();
     EXPECT_EQ(raw->voiceCount(), 0u);
 }

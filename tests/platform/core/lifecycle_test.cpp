@@ -151,6 +151,8 @@ TEST(Lifecycle, DelayedDestroyWaitsInGameTime) {
 
 TEST(Lifecycle, TemplateCopyClonesTreeRemapsRefsAndRunsHooksAfterwards) {
     struct Pointer : ComponentOf<Pointer> {
+        PL_COMPONENT("Pointer");
+
         Ref<GameObject> target;
         int createdSawTarget = -1;
         void onCreated() override { createdSawTarget = target ? 1 : 0; }

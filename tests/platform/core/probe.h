@@ -14,6 +14,8 @@ struct CallLog {
 };
 
 class Probe : public ComponentOf<Probe> {
+    PL_COMPONENT("Probe");
+
   public:
     CallLog* calls = nullptr;
     std::string label;

@@ -7,6 +7,8 @@ using namespace pl;
 namespace {
 
 class Waiter : public ComponentOf<Waiter> {
+    PL_COMPONENT("Waiter");
+
   public:
     std::vector<std::string>* out = nullptr;
     bool flag = false;
@@ -180,6 +182,8 @@ TEST_F(Fixture, UnknownOperationAndWrongArgumentAreLogged) {
 
 TEST(Operations, ArgumentsConvertBetweenIntAndFloatAndFromText) {
     struct Taker : ComponentOf<Taker> {
+        PL_COMPONENT("Taker");
+
         int i = 0;
         float f = 0;
         std::string s;

@@ -7,6 +7,8 @@ using namespace pl;
 namespace {
 
 class Keeper : public ComponentOf<Keeper> {
+    PL_COMPONENT("Keeper");
+
   public:
     void onCreated() override {
         // A second copy brought in by a reload removes itself.

@@ -9,9 +9,9 @@
 
 #include "platform/core/log.h"
 #include "platform/device/camera_feed.h"
-#include "platform/device/camera_feed_room.h"
-#include "platform/device/camera_feed_sources.h"
 #include "platform/device/files.h"
+#include "platform/device/internal/camera_feed_room.h"
+#include "platform/device/internal/camera_feed_sources.h"
 #include "platform/device/permissions.h"
 #include "platform/image/png_encode.h"
 #include "tests/platform/device/temp_folder.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/device/device_orientation.h"
-#include "platform/device/gyroscope_view.h"
+#include "platform/device/internal/gyroscope_view.h"
 
 namespace pl {
 namespace {

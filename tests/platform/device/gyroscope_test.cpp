@@ -7,9 +7,9 @@
 
 #include "platform/core/log.h"
 #include "platform/device/gyroscope.h"
-#include "platform/device/gyroscope_fusion.h"
 #include "platform/device/gyroscope_sources.h"
-#include "platform/device/gyroscope_view.h"
+#include "platform/device/internal/gyroscope_fusion.h"
+#include "platform/device/internal/gyroscope_view.h"
 
 namespace pl {
 namespace {

@@ -58,7 +58,7 @@ TEST_F(PngWriterTest, WritesTheFileAndReportsOnlyInsidePoll) {
         },
         bottomUp);
     EXPECT_EQ(writer.pending(), 1);
-    ASSERT_TRUE(writer.waitUntilIdle(10s));
+    ASSERT_TRUE(writer.waitUntilIdle(60s));
     EXPECT_FALSE(called) << "the callback ran outside poll()";
     EXPECT_EQ(writer.poll(), 1);
     EXPECT_TRUE(called);
@@ -90,7 +90,7 @@ TEST_F(PngWriterTest, FailuresComeBackAsErrors) {
     };
     writer.submit(Picture{}, dir / "empty.png", record);
     writer.submit(gradient(4, 4, 4), dir / "no such folder/0.png", record);
-    ASSERT_TRUE(writer.waitUntilIdle(10s));
+    ASSERT_TRUE(writer.waitUntilIdle(60s));
     EXPECT_EQ(writer.poll(), 2);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "invalid picture");
@@ -118,14 +118,15 @@ TEST_F(PngWriterTest, ClosingFinishesTheSubmittedFiles) {
     }
 }
 
-TEST_F(PngWriterTest, SubmittingTakesNoEncodingTime) {
+// What submit costs the main thread is BM_PhotoMainThread's goal; here, that it hands the
+// pixels over and the file comes from the worker, reported only by a later poll.
+TEST_F(PngWriterTest, SubmittingHandsThePixelsOver) {
     PngWriter writer(log);
     Picture big = gradient(1080, 2340, 3);
-    const auto start = std::chrono::steady_clock::now();
     writer.submit(std::move(big), dir / "big.png", nullptr);
-    const auto spent = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(spent, 5ms) << "submit must hand the pixels over, not encode";
-    ASSERT_TRUE(writer.waitUntilIdle(20s));
+    EXPECT_TRUE(big.pixels.empty()) << "the pixels moved, not copied";
+    EXPECT_EQ(writer.pending(), 1);
+    ASSERT_TRUE(writer.waitUntilIdle(60s));
     EXPECT_EQ(writer.poll(), 1);
     EXPECT_TRUE(std::filesystem::exists(dir / "big.png"));
 }

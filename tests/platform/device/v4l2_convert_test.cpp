@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/device/v4l2_camera.h"
-#include "platform/device/v4l2_convert.h"
+#include "platform/device/internal/v4l2_camera.h"
+#include "platform/device/internal/v4l2_convert.h"
 
 namespace pl {
 namespace {

@@ -39,6 +39,63 @@ TEST_F(Headless, StopsWhenAskedToQuit) {
     EXPECT_TRUE(host.quitRequested());
 }
 
+// A wall clock that moves only when the host waits on it, so the pacing is counted, not timed.
+struct SteppedClock {
+    std::chrono::steady_clock::time_point t{};
+    std::vector<std::chrono::steady_clock::time_point> waits;
+    void attach(HeadlessOptions& o) {
+        o.now = [this] { return t; };
+        o.sleepUntil = [this](std::chrono::steady_clock::time_point until) {
+            waits.push_back(until);
+            t = until;
+        };
+    }
+};
+
+TEST_F(Headless, PacesFramesToTheWallClockOnlyWhileWorkIsPending) {
+    HeadlessOptions o{0.05f, false, 0};
+    SteppedClock clock;
+    clock.attach(o);
+    HeadlessHost host(engine, o);
+    std::size_t jobs = 0;
+    engine.pendingWork().watch("jobs", [&] { return jobs; });
+
+    host.run(5);  // nothing pending: flat out
+    EXPECT_TRUE(clock.waits.empty());
+    EXPECT_EQ(host.pacedFrames(), 0);
+
+    jobs = 2;
+    host.run(6);  // the first paced frame starts at once, each later one a frame duration on
+    ASSERT_EQ(clock.waits.size(), 5u);
+    for (std::size_t i = 1; i < clock.waits.size(); ++i)
+        EXPECT_EQ(clock.waits[i] - clock.waits[i - 1],
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(0.05)));
+    EXPECT_EQ(host.pacedFrames(), 6);
+    EXPECT_EQ(engine.pendingWork().describe(), "jobs 2");
+
+    jobs = 0;
+    host.run(4);
+    EXPECT_EQ(clock.waits.size(), 5u) << "nothing pending any more: no more waits";
+    EXPECT_EQ(engine.time().frameCount(), 15);
+}
+
+TEST_F(Headless, ASlowFrameIsNotCaughtUpOn) {
+    HeadlessOptions o{0.05f, false, 0};
+    SteppedClock clock;
+    clock.attach(o);
+    HeadlessHost host(engine, o);
+    engine.pendingWork().watch("jobs", [] { return std::size_t{1}; });
+    host.run(1);
+    clock.t += std::chrono::milliseconds(200);  // the frame took four durations
+    host.run(2);
+    ASSERT_EQ(clock.waits.size(), 1u) << "the frame after the slow one starts at once";
+    EXPECT_EQ(
+        clock.waits[0] - (std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(200)),
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(0.05)));
+}
+
 TEST_F(Headless, DrawsWithOffscreenGlWhenThereIsADevice) {
     HeadlessHost host(engine, {0.02f, true, 0});
     host.start();

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "platform/audio/audio.h"
+#include "platform/audio/recording_backend.h"
 #include "platform/core/engine.h"
 #include "platform/host/window_host.h"
 #include "platform/input/input.h"
@@ -13,6 +15,15 @@
 
 namespace pl {
 namespace {
+
+// Hears the application's pause hook.
+class PauseEar : public ComponentOf<PauseEar> {
+    PL_COMPONENT("PauseEar");
+
+  public:
+    std::vector<bool> heard;
+    void onApplicationPause(bool paused) override { heard.push_back(paused); }
+};
 
 class Window : public ::testing::Test {
   protected:
@@ -176,6 +187,56 @@ TEST_F(Window, RightDragTurnsTheSimulatedGyroscope) {
     EXPECT_FLOAT_EQ(yaw, 10);   // 40 px at 0.25 degrees per pixel
     EXPECT_FLOAT_EQ(pitch, 5);  // dragging up tilts up
     EXPECT_EQ(input->touchCount(), 0) << "the right button is not a touch";
+}
+
+void windowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+TEST_F(Window, AMinimisedWindowPausesTheAppAndDrawsNothingUntilShown) {
+    // Shown again by either of the events a desk sends, with the sound on or switched off in
+    // the app before.
+    const struct {
+        Uint8 away, back;
+        bool soundOff;
+    } cases[] = {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, false},
+                 {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, false},
+                 {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, true}};
+    Audio& audio = engine.addSystemService(
+        std::make_unique<Audio>(engine, std::make_unique<RecordingBackend>()));
+    PauseEar& ear = engine.createObject("Ear").addComponent<PauseEar>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.away) * 10 + c.soundOff);
+        ear.heard.clear();
+        audio.setPaused(c.soundOff);
+        ASSERT_EQ(host->step(), WindowHost::Step::Frame);
+        const auto frames = engine.time().frameCount();
+
+        windowEvent(c.away);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(host->step(), WindowHost::Step::Minimised);
+        EXPECT_EQ(engine.time().frameCount(), frames) << "a frame ran while minimised";
+        EXPECT_TRUE(host->minimised());
+        EXPECT_TRUE(engine.applicationPaused());
+        EXPECT_TRUE(audio.paused());
+        EXPECT_EQ(ear.heard, std::vector<bool>{true});
+
+        windowEvent(c.back);
+        EXPECT_EQ(host->step(), WindowHost::Step::Frame);
+        EXPECT_EQ(engine.time().frameCount(), frames + 1);
+        EXPECT_FALSE(engine.applicationPaused());
+        EXPECT_EQ(audio.paused(), c.soundOff) << "the app's own sound switch is kept";
+        EXPECT_EQ(ear.heard, (std::vector<bool>{true, false}));
+    }
+}
+
+TEST_F(Window, WithoutVsyncTheFramesArePacedBySleeping) {
+    // This window was opened with vsync off, as a display without a swap interval gives.
+    EXPECT_TRUE(host->pacedBySleep());
 }
 
 }  // namespace

@@ -147,6 +147,52 @@ TEST(DecodePicture, ChunksClaimingMoreThanTheFileAreRefused) {
     }
 }
 
+// A JPEG with one more Huffman table put right after SOI: the sixteen code counts given, then
+// `symbols` symbol bytes, inside a segment whose length says `lengthBytes` (0: the true length).
+std::vector<std::uint8_t> jpegWithTable(std::vector<std::uint8_t> jpeg,
+                                        std::vector<std::uint8_t> counts, std::size_t symbols,
+                                        std::size_t lengthBytes = 0) {
+    std::vector<std::uint8_t> payload = {0x00};
+    payload.insert(payload.end(), counts.begin(), counts.end());
+    payload.resize(payload.size() + symbols, 0x01);
+    const std::size_t length = lengthBytes ? lengthBytes : payload.size() + 2;
+    std::vector<std::uint8_t> segment = {0xFF, 0xC4, static_cast<std::uint8_t>(length >> 8),
+                                         static_cast<std::uint8_t>(length)};
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+// stb builds a table into a fixed array of 257 entries from the counts the file gives; counts
+// adding up to more than 256 wrote past it (found by the picture fuzzer).
+TEST(DecodePicture, HuffmanTablesThatDoNotFitAreRefusedBeforeDecoding) {
+    const std::vector<std::uint8_t> jpeg = jpegOf(test::renderedScene(16, 16, 3));
+    std::vector<std::uint8_t> over(16, 0);
+    over[7] = 200;
+    over[15] = 57;  // 257 codes
+    std::vector<std::uint8_t> full(16, 0);
+    full[7] = 200;
+    full[15] = 56;  // 256 codes: the most a table may hold
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool decodes;
+    } cases[] = {
+        {"257 codes", jpegWithTable(jpeg, over, 257), false},
+        {"counts cut short by the segment", jpegWithTable(jpeg, full, 0, 10), false},
+        {"segment running past the end", jpegWithTable(jpeg, full, 256, 60000), false},
+        {"256 codes", jpegWithTable(jpeg, full, 256), true},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const Picture p = decodePicture(c.bytes, {}, &error);
+        EXPECT_EQ(p.valid(), c.decodes) << c.name << ": " << error;
+        if (!c.decodes) {
+            EXPECT_EQ(error, "corrupt: a Huffman table does not fit") << c.name;
+        }
+    }
+}
+
 TEST(DecodePicture, CapsApplyToWidthHeightAndArea) {
     const std::vector<std::uint8_t> png = test::encodeWithLibpng(test::renderedScene(100, 50, 3));
     struct Case {

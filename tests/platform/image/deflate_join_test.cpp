@@ -7,7 +7,7 @@
 #include <memory>
 #include <numeric>
 
-#include "platform/image/deflate_join.h"
+#include "platform/image/internal/deflate_join.h"
 
 namespace pl {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/image/png_filter.h"
+#include "platform/image/internal/png_filter.h"
 
 namespace pl {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
-#include "platform/input/key_names.h"
+#include "platform/input/internal/key_names.h"
 
 using namespace pl;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/json/json_depth.h"
+#include "platform/json/internal/json_depth.h"
 #include "platform/json/json_node.h"
 
 namespace pl {

@@ -1,5 +1,6 @@
 // When results appear, and what happens to transfers nobody waits for any more.
 #include <string>
+#include <vector>
 
 #include "test_server.h"
 
@@ -22,6 +23,34 @@ TEST_F(Lifecycle, ResultsCompleteOnlyInsidePoll) {
     EXPECT_TRUE(refused->done());
     EXPECT_EQ(refused->result().failure, TransportFailure::Protocol);
     EXPECT_EQ(request->result().body, "hello");
+}
+
+// The server holds every answer until the test lets go. Were a poll to wait for an answer, it
+// would return only once the server's 30 s guard answered: so counting the guard's answers shows
+// a blocking poll without timing one.
+TEST_F(Lifecycle, PollReturnsWhileTheServerHoldsItsAnswers) {
+    HttpClient client(log);
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    // Six: the server's pool has eight workers at the least.
+    for (int i = 0; i < 6; ++i)
+        requests.push_back(client.getText(server.url("/held")));
+    // Poll until all six are at the server, each poll returning with nothing answered.
+    int polls = 0;
+    while (server.heldRequests() < 6 && server.guardAnswers() == 0 && polls < 100000) {
+        client.poll();
+        ++polls;
+        std::this_thread::sleep_for(1ms);
+    }
+    for (int i = 0; i < 20; ++i)
+        client.poll();
+    EXPECT_EQ(server.heldRequests(), 6);
+    EXPECT_EQ(server.guardAnswers(), 0) << "a poll() waited for the server";
+    for (const auto& r : requests)
+        EXPECT_FALSE(r->done());
+    server.release();
+    for (const auto& r : requests)
+        EXPECT_EQ(await(client, r).body, "let go");
+    EXPECT_EQ(server.guardAnswers(), 0);
 }
 
 TEST_F(Lifecycle, CancelEndsTheRequestAtOnce) {
@@ -58,8 +87,8 @@ TEST_F(Lifecycle, ATransferNobodyHoldsIsDropped) {
     request.reset();
     client.poll();
     EXPECT_EQ(client.activeCount(), 0u);
-    for (int i = 0; i < 300 && server.abandonedBodies() == 0; ++i)
-        std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 30000 && server.abandonedBodies() == 0; ++i)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(server.abandonedBodies(), 1);  // the connection was closed
 }
 

@@ -28,6 +28,11 @@ class TestServer {
     std::string url(const std::string& path) const;
     // Bodies the server has stopped sending because the client went away.
     int abandonedBodies() const { return abandoned_.load(); }
+    // /held answers only after release() (or when its 30 s guard against a hung test runs out).
+    void release() { released_ = true; }
+    // Requests of /held that reached the server, and those answered by the guard, not release().
+    int heldRequests() const { return held_.load(); }
+    int guardAnswers() const { return guardAnswers_.load(); }
 
   private:
     void addRoutes();
@@ -37,6 +42,8 @@ class TestServer {
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> abandoned_{0};
+    std::atomic<bool> released_{false};
+    std::atomic<int> held_{0}, guardAnswers_{0};
 };
 
 // A port on 127.0.0.1 that nothing listens on.
@@ -45,16 +52,13 @@ int closedPort();
 struct PollStats {
     bool done = false;
     int polls = 0;
-    std::chrono::microseconds longestPoll{0};
     std::chrono::milliseconds elapsed{0};
 };
 
-// Calls poll() with a short sleep until `request` is done or `limit` has passed.
+// Calls poll() with a short sleep until `request` is done or `limit` has passed (a guard
+// against a hang: every request of these tests ends well within it).
 PollStats pollUntilDone(HttpClient& client, const std::shared_ptr<HttpRequest>& request,
-                        std::chrono::milliseconds limit = std::chrono::seconds(10));
-
-// The longest a single poll() may take: far below any network wait in these tests.
-inline constexpr std::chrono::milliseconds kPollBudget{25};
+                        std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 }  // namespace pl::test
 
@@ -69,14 +73,14 @@ class HttpTest : public ::testing::Test {
   protected:
     HttpTest() { log.setStderr(false); }
 
-    // Waits for `request` on `client`, checking that it finished and that no poll blocked.
+    // Waits for `request` on `client`, checking that it finished. That poll() never blocks is
+    // shown by Lifecycle.PollReturnsWhileTheServerHoldsItsAnswers, without a clock.
     // A copy: the request may be a temporary of the caller.
     HttpResult await(HttpClient& client, const std::shared_ptr<HttpRequest>& request,
-                     std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                     std::chrono::milliseconds limit = std::chrono::seconds(30)) {
         last = pollUntilDone(client, request, limit);
         EXPECT_TRUE(last.done) << request->url() << " still pending after " << limit.count()
                                << " ms";
-        EXPECT_LT(last.longestPoll, kPollBudget) << "a poll() blocked on " << request->url();
         return request->result();
     }
 

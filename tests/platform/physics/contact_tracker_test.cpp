@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/physics/contact_tracker.h"
+#include "platform/physics/internal/contact_tracker.h"
 
 using pl::detail::ContactTracker;
 

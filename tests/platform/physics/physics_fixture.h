@@ -16,6 +16,8 @@ namespace pl::test {
 
 // Records every trigger contact its object hears of.
 class TriggerProbe : public ComponentOf<TriggerProbe> {
+    PL_COMPONENT("TriggerProbe");
+
   public:
     std::vector<TriggerContact> contacts;
     void onTriggerBegin(const TriggerContact& c) override { contacts.push_back(c); }

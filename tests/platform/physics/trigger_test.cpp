@@ -168,6 +168,8 @@ TEST_F(Triggers, ADestroyedColliderLeavesTheWorld) {
 TEST_F(Triggers, AContactsCallbackMayDestroyEitherSide) {
     // The thrown object removes itself on touching the ground, as the app's pushed toys do.
     struct SelfRemover : ComponentOf<SelfRemover> {
+        PL_COMPONENT("SelfRemover");
+
         void onTriggerBegin(const TriggerContact& c) override {
             if (c.otherTag == "ground") engine().destroy(gameObject());
         }

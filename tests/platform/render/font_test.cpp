@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
-#include "platform/render/font.h"
+#include "platform/render/internal/font.h"
 
 namespace pl {
 namespace {

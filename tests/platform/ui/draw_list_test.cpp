@@ -1,7 +1,7 @@
 #include "platform/ui/draw_list.h"
 
+#include "platform/ui/internal/utf8.h"
 #include "platform/ui/ui_overlay.h"
-#include "platform/ui/utf8.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 using namespace pl;

@@ -28,6 +28,8 @@ class PointerRecorder : public ComponentOf<PointerRecorder>,
                         public PointerEnterHandler,
                         public PointerExitHandler,
                         public PointerClickHandler {
+    PL_COMPONENT("PointerRecorder");
+
   public:
     std::vector<std::string>* lines = nullptr;
     std::string label;
@@ -51,6 +53,8 @@ class PointerRecorder : public ComponentOf<PointerRecorder>,
 class HoverRecorder : public ComponentOf<HoverRecorder>,
                       public PointerEnterHandler,
                       public PointerExitHandler {
+    PL_COMPONENT("HoverRecorder");
+
   public:
     std::vector<std::string>* lines = nullptr;
     std::string label;

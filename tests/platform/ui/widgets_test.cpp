@@ -11,6 +11,8 @@ namespace {
 
 // The target of bindings: records what it was called with.
 class Counter : public ComponentOf<Counter> {
+    PL_COMPONENT("Counter");
+
   public:
     std::vector<std::string> calls;
     void Add(int v) { calls.push_back("Add " + std::to_string(v)); }
