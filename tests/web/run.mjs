@@ -1,6 +1,8 @@
 // The browser tests: serves the built site on 127.0.0.1, drives Debian's Chromium through
 // puppeteer-core and runs every case of cases/ against the real app.
-//   node tests/web/run.mjs --site build/web/site [--only NAME,...] [--out DIR]
+//   node tests/web/run.mjs --site build/web/site [--only NAME,...] [--out DIR] [--jobs N]
+// Cases run N at a time (2 by default; each in browser contexts of its own): the app's
+// scenarios wait in real seconds, so cases side by side finish sooner.
 // Exit status 0 when every case passed. Pictures and logs of every case go to --out
 // (build/web/test-output by default).
 import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,12 +17,13 @@ import { allowedOrigins, kSiteHeaders, outsideRequests } from './lib/site.mjs';
 
 function parseArgs(argv) {
   const args = { site: path.join(root, 'build/web/site'), only: null,
-    out: path.join(root, 'build/web/test-output') };
+    out: path.join(root, 'build/web/test-output'), jobs: 2 };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
     if (a === '--site') args.site = path.resolve(argv[++i]);
     else if (a === '--only') args.only = argv[++i].split(',');
     else if (a === '--out') args.out = path.resolve(argv[++i]);
+    else if (a === '--jobs') args.jobs = Math.max(1, Number(argv[++i]) || 1);
     else throw new Error(`unknown argument ${a}; usage: run.mjs --site DIR [--only NAME,...] [--out DIR]`);
   }
   return args;
@@ -111,31 +114,35 @@ async function main() {
   }).start();
   const browser = await launchBrowser();
   let passed = 0, failed = 0;
-  try {
-    for (const c of cases) {
-      const out = path.join(args.out, c.name);
-      mkdirSync(out, { recursive: true });
-      const t = new CaseContext({ browser, server, site: args.site, out, scenarioDir });
-      const started = Date.now();
-      let error = null;
-      try {
-        await c.run(t);
-        const problems = t.check();
-        if (problems.length) error = new Error(problems.join('\n'));
-      } catch (e) {
-        error = e;
-      } finally {
-        await t.close().catch((e) => { error ??= e; });
-      }
-      const took = ((Date.now() - started) / 1000).toFixed(1);
-      if (error) {
-        ++failed;
-        console.log(`FAILED ${c.name} (${took} s): ${error.stack || error}`);
-      } else {
-        ++passed;
-        console.log(`ok ${c.name} (${took} s)`);
-      }
+  const runCase = async (c) => {
+    const out = path.join(args.out, c.name);
+    mkdirSync(out, { recursive: true });
+    const t = new CaseContext({ browser, server, site: args.site, out, scenarioDir });
+    const started = Date.now();
+    let error = null;
+    try {
+      await c.run(t);
+      const problems = t.check();
+      if (problems.length) error = new Error(problems.join('\n'));
+    } catch (e) {
+      error = e;
+    } finally {
+      await t.close().catch((e) => { error ??= e; });
     }
+    const took = ((Date.now() - started) / 1000).toFixed(1);
+    if (error) {
+      ++failed;
+      console.log(`FAILED ${c.name} (${took} s): ${error.stack || error}`);
+    } else {
+      ++passed;
+      console.log(`ok ${c.name} (${took} s)`);
+    }
+  };
+  try {
+    const queue = [...cases];
+    await Promise.all(Array.from({ length: args.jobs }, async () => {
+      while (queue.length) await runCase(queue.shift());
+    }));
   } finally {
     await browser.close().catch(() => {});
     await server.stop();

@@ -3,7 +3,7 @@
 // what they should.
 import assert from 'node:assert/strict';
 import { spread } from '../lib/png.mjs';
-import { kQuickAds, mark, markLine, toPlayScreen } from '../lib/scenarios.mjs';
+import { earnBonus, kQuickAds, mark, markLine, toPlayScreen } from '../lib/scenarios.mjs';
 
 const kLevel = { alpha: 0, beta: 90, gamma: 0 };
 const inPage = (fn) => (page) => page.evaluateOnNewDocument(fn);
@@ -80,6 +80,22 @@ const kCases = [
     async check(app) {
       await running(app);
       await app.waitForLog(/^storage: .*(blocked|no saved data|cannot save)/);
+    },
+  },
+  {
+    // Every write to IndexedDB refused for want of room: the points earned stay for this visit.
+    name: 'storage full',
+    open: (t) => ({ orientation: kLevel, query: { scenario: t.scenario('storage-full.scn', earnBonus), set: kQuickAds },
+      beforeLoad: inPage(() => {
+        for (const op of ['put', 'add']) {
+          IDBObjectStore.prototype[op] = function() {
+            throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          };
+        }
+      }) }),
+    async check(app) {
+      assert.equal(await app.waitForExit(), 0, 'the points were not kept for the visit');
+      assert.ok(app.hasLog(/^storage: the browser's storage is full/), 'no line about the full storage');
     },
   },
   {

@@ -1,18 +1,8 @@
 // Points earned are in the preference store on IndexedDB: after a reload of the page the app
 // reads them back.
 import assert from 'node:assert/strict';
-import { kQuickAds } from '../lib/scenarios.mjs';
+import { earnBonus, kQuickAds } from '../lib/scenarios.mjs';
 
-const kEarn = `wait 4.5
-tap StartButton
-wait 2.5
-expect-text CoinText "0"
-tap BonusCoinButton
-wait 5
-expect-pref toplamPuan 250
-expect-text CoinText "250"
-quit
-`;
 const kAfterReload = `wait 4.5
 tap StartButton
 wait 2.5
@@ -24,7 +14,7 @@ quit
 export default {
   name: 'points-survive-reload',
   async run(t) {
-    const app = await t.open({ query: { scenario: t.scenario('earn.scn', kEarn), set: kQuickAds } });
+    const app = await t.open({ query: { scenario: t.scenario('earn.scn', earnBonus), set: kQuickAds } });
     assert.equal(await app.waitForExit(), 0, `earning the bonus failed:\n  ${app.logTail()}`);
     // The same tab, reloaded into the second scenario: what was stored must be read back.
     const from = app.lines.length;

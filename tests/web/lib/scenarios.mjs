@@ -30,3 +30,15 @@ export function mark(label) {
 }
 export function markLine(label) { return `probe: ok active ${label} 1`; }
 export const idle = 'wait 600\nquit\n';
+
+// The one-time coin bonus on a fresh store: 250 points saved and shown.
+export const earnBonus = `wait 4.5
+tap StartButton
+wait 2.5
+expect-text CoinText "0"
+tap BonusCoinButton
+wait 5
+expect-pref toplamPuan 250
+expect-text CoinText "250"
+quit
+`;
