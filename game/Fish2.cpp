@@ -70,11 +70,15 @@ bool Fish2::DizideStrVarMi(const std::string& str, const std::vector<std::string
 }
 
 void Fish2::HayvanHareketEttir(float adim) {
-    // Taps: every touch on the screen, in order; the last one of the step wins.
+    SelectPlanePlacer* placer =
+        selectPlaneObj ? selectPlaneObj->getComponent<SelectPlanePlacer>() : nullptr;
+    // Taps: every touch on the screen, in order; the last one of the step wins. A touch that
+    // began on a control is the control's.
     if (auto* input = engine().services().find<pl::Input>(); input && input->touchCount() > 0) {
         if (const pl::Camera* main = pl::Camera::main(engine()))
             for (const pl::Touch& t : input->touches())
-                HandleInput(main->screenPointToRay(t.position));
+                if (!placer || !placer->touchBeganOnControl(t.fingerId))
+                    HandleInput(main->screenPointToRay(t.position));
     }
     const float s = selectPlaneObj ? selectPlaneObj->localScale().x : 1.0f;
     const float dt = time().deltaTime();

@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "game/OyunYoneticisi.h"
 #include "game/PuanManager.h"
+#include "game/saturating.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/ui/text.h"
@@ -47,7 +48,7 @@ pl::Routine NumberCounter::count1(pl::Ref<pl::Text> scoreUI) {
     for (;;) {
         OyunYoneticisi* oy = OY.get();
         if (oy && oy->displayScore < oy->score) {
-            oy->displayScore += kStepPoints;
+            oy->displayScore = saturatingAdd(oy->displayScore, kStepPoints);
             if (scoreUI) scoreUI->text = std::to_string(oy->displayScore);
             stepSound();
             co_await pl::wait_seconds(kStepSeconds);
@@ -64,7 +65,7 @@ void NumberCounter::CounterBaslat2(pl::Text& scoreUI) {
     OyunYoneticisi* oy = controller();
     if (coroutine2Calisiyor || !oy) return;
     oy->displayScore2 = oy->toplamPuan;
-    oy->score = oy->puan + oy->toplamPuan;
+    oy->score = saturatingAdd(oy->puan, oy->toplamPuan);
     coroutine2Calisiyor = true;
     sayacCoroutine2 = startRoutine(count2(pl::Ref<pl::Text>(scoreUI)));
     ButonlariKapat();
@@ -74,9 +75,11 @@ pl::Routine NumberCounter::count2(pl::Ref<pl::Text> scoreUI) {
     for (;;) {
         OyunYoneticisi* oy = OY.get();
         if (oy && oy->displayScore2 < oy->score) {
-            oy->displayScore2 += kStepPoints;
+            oy->displayScore2 = saturatingAdd(oy->displayScore2, kStepPoints);
             if (scoreUI) scoreUI->text = std::to_string(oy->displayScore2);
-            if (oy->uiText) oy->uiText->text = std::to_string(oy->score - oy->displayScore2);
+            if (oy->uiText)
+                oy->uiText->text =
+                    std::to_string(static_cast<long long>(oy->score) - oy->displayScore2);
             stepSound();
             co_await pl::wait_seconds(kStepSeconds);
             continue;

@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "view/TakePhoto.h"
 
 namespace pellora {
 
@@ -28,6 +29,15 @@ constexpr int kPictureChild = 3;
 void OyunYoneticisi::onFirstEnabled() {
     panelM = getComponent<PanelManager>();
     ucanBtnAktifHayvan = gamePrefs(engine()).getInt(kUcanBtnKey, 0);
+    // A stored position that names no place of the list (a damaged or foreign value) starts
+    // the list over.
+    if (ucanBtnAktifHayvan < 0 || ucanBtnAktifHayvan >= static_cast<int>(ucanBtnHayvanlar.size())) {
+        if (ucanBtnAktifHayvan != 0)
+            log("OyunYoneticisi: stored flying-creature position " +
+                std::to_string(ucanBtnAktifHayvan) + " is outside the list of " +
+                std::to_string(ucanBtnHayvanlar.size()) + "; starting from 0");
+        ucanBtnAktifHayvan = 0;
+    }
 }
 
 void OyunYoneticisi::UcanBtnImageDegistir() {
@@ -37,8 +47,9 @@ void OyunYoneticisi::UcanBtnImageDegistir() {
         return;
     }
     // The list is walked in steps of two; a stored position outside it starts over.
+    if (ucanBtnAktifHayvan < 0 || ucanBtnAktifHayvan >= n) ucanBtnAktifHayvan = 0;
     ucanBtnAktifHayvan += 2;
-    if (ucanBtnAktifHayvan >= n || ucanBtnAktifHayvan < 0) ucanBtnAktifHayvan = 0;
+    if (ucanBtnAktifHayvan >= n) ucanBtnAktifHayvan = 0;
     gamePrefs(engine()).setInt(kUcanBtnKey, ucanBtnAktifHayvan);
     const int offered = ucanBtnHayvanlar[static_cast<std::size_t>(ucanBtnAktifHayvan)];
     log("ucanBtnAktifHayvan=" + std::to_string(ucanBtnAktifHayvan) + "=>" +
@@ -63,6 +74,13 @@ void OyunYoneticisi::UcanBtnImageDegistir() {
 }
 
 void OyunYoneticisi::UcanButonClick() {
+    // During a photo the controls are away for a second and come back by themselves; going to
+    // placement now would bring them back onto the placement screen.
+    if (const auto* photo = takePhotoBtnObj ? takePhotoBtnObj->getComponent<TakePhoto>() : nullptr;
+        photo && photo->photoPending()) {
+        log("UcanButonClick: a photo is being taken; ignored");
+        return;
+    }
     if (ucanBtnObj) ucanBtnObj->setActive(false);
     if (panelM) panelM->PanelOneGetir(kBonusPanel);
     SelectPlanePlacer* placer =

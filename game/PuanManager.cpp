@@ -9,6 +9,7 @@
 #include "game/OyunYoneticisi.h"
 #include "game/SelectPlanePlacer.h"
 #include "game/game_prefs.h"
+#include "game/saturating.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -48,14 +49,6 @@ void hide(const pl::Ref<pl::GameObject>& o) {
     if (o) o->setActive(false);
 }
 
-// a + b without overflowing the int range.
-int saturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-
 }  // namespace
 
 struct PuanManager::CoinRun {
@@ -82,11 +75,15 @@ void PuanManager::showTotal(int value) const {
 }
 
 void PuanManager::PuanArttir() {
-    if (OY) OY->puan += 10;
+    if (OY) OY->puan = saturatingAdd(OY->puan, 10);
 }
 
 void PuanManager::OdulluTipBelirle(int i) {
-    if (OY) OY->odulluTip = i;
+    if (OY) {
+        OY->odulluTip = i;
+        if (i == 1) rewardedAnimal_ = {OY->tiklananHayvanButonIndex, OY->tiklananHayvanIndex};
+        if (i == 2) rewardedFish_ = {OY->tiklananBalikButonIndex, OY->tiklananBalikIndex};
+    }
     if (auto* ads = getComponent<AdsManager>()) ads->OdulluReklamGoster();
 }
 
@@ -96,12 +93,27 @@ void PuanManager::OdulluGecisIzlendi() {
         case 0:
             PuanX2();
             break;
-        case 1:
+        case 1: {
+            pl::GameObject* overlay =
+                tappedOverlay(OY->gridObj, rewardedAnimal_.buttonIndex, "OdulluGecisIzlendi");
+            if (!overlay ||
+                !stillLocked(*overlay, "OdulluGecisIzlendi", rewardedAnimal_.buttonIndex))
+                break;
+            OY->tiklananHayvanButonIndex = rewardedAnimal_.buttonIndex;
+            OY->tiklananHayvanIndex = rewardedAnimal_.creatureIndex;
             KilitAc();
             break;
-        case 2:
+        }
+        case 2: {
+            pl::GameObject* overlay =
+                tappedOverlay(OY->gridFishObj, rewardedFish_.buttonIndex, "OdulluGecisIzlendi");
+            if (!overlay || !stillLocked(*overlay, "OdulluGecisIzlendi", rewardedFish_.buttonIndex))
+                break;
+            OY->tiklananBalikButonIndex = rewardedFish_.buttonIndex;
+            OY->tiklananBalikIndex = rewardedFish_.creatureIndex;
             BalikKilitAc();
             break;
+        }
         default:
             break;  // an unknown kind grants nothing
     }
@@ -152,12 +164,22 @@ int PuanManager::priceOf(const pl::Ref<pl::Text>& text, const char* who) const {
     return price;
 }
 
+bool PuanManager::stillLocked(const pl::GameObject& overlay, const char* who, int position) const {
+    if (overlay.activeSelf()) return true;
+    log(std::string(who) + ": button " + std::to_string(position) +
+        " is no longer locked; nothing taken, nothing unlocked");
+    return false;
+}
+
 void PuanManager::PuanlaKilitAc() {
     if (!OY) return;
     const int price = priceOf(OY->unlockPriceText, "PuanlaKilitAc");
-    // A tap that names no button would pay for nothing: stop before anything changes.
-    if (price < 0 || !tappedOverlay(OY->gridObj, OY->tiklananHayvanButonIndex, "PuanlaKilitAc"))
-        return;
+    // A tap that names no button, or a button no longer locked, would pay for nothing: stop
+    // before anything changes.
+    if (price < 0) return;
+    pl::GameObject* overlay =
+        tappedOverlay(OY->gridObj, OY->tiklananHayvanButonIndex, "PuanlaKilitAc");
+    if (!overlay || !stillLocked(*overlay, "PuanlaKilitAc", OY->tiklananHayvanButonIndex)) return;
     if (OY->toplamPuan < price) {
         if (OY->ImgAlertObj) OY->ImgAlertObj->setActive(true);
         log("IF 2 toplamPuan = " + std::to_string(OY->toplamPuan) +
@@ -172,8 +194,10 @@ void PuanManager::PuanlaKilitAc() {
 void PuanManager::PuanlaKilitAcBalik() {
     if (!OY) return;
     const int price = priceOf(OY->unlockPriceTextFish, "PuanlaKilitAcBalik");
-    if (price < 0 ||
-        !tappedOverlay(OY->gridFishObj, OY->tiklananBalikButonIndex, "PuanlaKilitAcBalik"))
+    if (price < 0) return;
+    pl::GameObject* overlay =
+        tappedOverlay(OY->gridFishObj, OY->tiklananBalikButonIndex, "PuanlaKilitAcBalik");
+    if (!overlay || !stillLocked(*overlay, "PuanlaKilitAcBalik", OY->tiklananBalikButonIndex))
         return;
     if (OY->toplamPuan < price) {
         if (OY->ImgAlertFishObj) OY->ImgAlertFishObj->setActive(true);
@@ -256,7 +280,7 @@ void PuanManager::coinArrived(CoinRun& run, pl::GameObject* coin) {
     } else {
         run.tmpPuan += kPointsPerCoin;
         if (pl::Text* t = textOn(TxtCoinObj))
-            t->text = std::to_string(OY->toplamPuan + run.tmpPuan);
+            t->text = std::to_string(saturatingAdd(OY->toplamPuan, run.tmpPuan));
     }
     if (coin) engine().destroy(*coin);
     run.j += 1;

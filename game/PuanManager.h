@@ -79,6 +79,16 @@ class PuanManager : public pl::ComponentOf<PuanManager> {
                                   const char* who) const;
     void coinArrived(CoinRun& run, pl::GameObject* coin);
     void askInterstitial();
+    // True when the overlay is still shown; otherwise logs that nothing is taken or unlocked.
+    bool stillLocked(const pl::GameObject& overlay, const char* who, int position) const;
+
+    // The button tapped when a rewarded unlock was asked for: the reward unlocks that one, or
+    // nothing, whatever was tapped while the ad played.
+    struct RewardedUnlock {
+        int buttonIndex = -1;  // grid position; -1: none asked for
+        int creatureIndex = -1;
+    };
+    RewardedUnlock rewardedAnimal_, rewardedFish_;
 };
 
 }  // namespace pellora

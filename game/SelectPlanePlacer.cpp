@@ -1,5 +1,6 @@
 #include "game/SelectPlanePlacer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,8 +13,10 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
+#include "platform/input/input.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_events.h"
 #include "view/VirtualJoystick.h"
 
 namespace pellora {
@@ -25,6 +28,7 @@ constexpr float kMaxDistance = 40;
 constexpr float kHeightPerSliderUnit = 30;
 constexpr float kJoystickStep = 6;
 constexpr float kJewelRise = 5;
+constexpr float kReferenceFramesPerSecond = 60;
 
 pl::Text* textOn(pl::GameObject* o) {
     return o ? o->getComponent<pl::Text>() : nullptr;
@@ -39,7 +43,32 @@ void SelectPlanePlacer::onFirstEnabled() {
     dis_y = (cam ? cam->position().y : 0.0f) - heightphone;
 }
 
+void SelectPlanePlacer::trackControlTouches() {
+    auto* input = engine().services().find<pl::Input>();
+    if (!input) {
+        controlFingers_.clear();
+        return;
+    }
+    const std::vector<pl::Touch>& touches = input->touches();
+    // A finger lifted, or put down again (its id comes back at once), starts afresh.
+    std::erase_if(controlFingers_, [&](int id) {
+        return std::none_of(touches.begin(), touches.end(), [id](const pl::Touch& t) {
+            return t.fingerId == id && t.phase != pl::TouchPhase::Began;
+        });
+    });
+    for (const pl::Touch& t : touches)
+        if (t.phase == pl::TouchPhase::Began && pl::UiEvents::raycast(engine(), t.position))
+            controlFingers_.push_back(t.fingerId);
+}
+
+bool SelectPlanePlacer::touchBeganOnControl(int fingerId) const {
+    return std::find(controlFingers_.begin(), controlFingers_.end(), fingerId) !=
+           controlFingers_.end();
+}
+
 void SelectPlanePlacer::onFrame() {
+    // The user interface has had this frame's touches; the creatures' steps come later.
+    trackControlTouches();
     heightphone = sliderValue() * kHeightPerSliderUnit;
     dis_y = 0 - heightphone;  // the floor is measured from the scene's origin
     pl::GameObject& plane = gameObject();
@@ -49,9 +78,12 @@ void SelectPlanePlacer::onFrame() {
         const float camYaw = cam ? cam->eulerAngles().y : 0.0f;
         plane.setEulerAngles({own.x, camYaw + 180, own.z});
     }
+    // The joystick's readings are steps per frame of a 60 Hz display; scaled by the frame's
+    // share of that, the plane keeps its pace at any frame rate (and stands while paused).
     if (auto* stick = joystickobj ? joystickobj->getComponent<VirtualJoystick>() : nullptr) {
-        hor += stick->Horizontal();
-        ver += stick->Vertical();
+        const float frames = time().deltaTime() * kReferenceFramesPerSecond;
+        hor += stick->Horizontal() * frames;
+        ver += stick->Vertical() * frames;
     }
     const float s = plane.localScale().x;
     plane.setPosition({dis_x + hor * s * kJoystickStep, dis_y, dis_z + ver * s * kJoystickStep});
@@ -150,6 +182,12 @@ void SelectPlanePlacer::BaliklarPaneldenGamePaneleGec(int index) {
 
 void SelectPlanePlacer::leavePanelAndOpen(const Obj& panel, int index, const char* who) {
     if (panel) panel->setActive(false);
+    // An unlock panel left open would pay for the creature it was opened for later, whatever
+    // was opened since.
+    if (OY)
+        for (const Obj* o : {&OY->ImgUnlockObj, &OY->ImgAlertObj, &OY->unlockBtnObj,
+                             &OY->ImgUnlockFishObj, &OY->ImgAlertFishObj, &OY->unlockBtnFishObj})
+            if (*o) (*o)->setActive(false);
     HayvaniAktifEt(index);
     if (OY) {
         if (OY->takePhotoBtnObj) OY->takePhotoBtnObj->setActive(false);

@@ -89,6 +89,10 @@ class SelectPlanePlacer : public pl::ComponentOf<SelectPlanePlacer> {
     // per-frame step, read once per frame and index (every jewel asks it; nothing moves the
     // creature between their steps). False when aktifhayvan names no creature.
     bool aktifHayvanKonumu(pl::Vec3& out) const;
+    // True while finger `fingerId` is a touch that began on a control of the user interface:
+    // such a touch never sends the creature, not even when it is lifted or slides off the
+    // control (the ray switch is on again by then).
+    bool touchBeganOnControl(int fingerId) const;
 
     const pl::OperationTable& operations() const override;
     void remapRefs(const pl::RefRemap& remap) override;
@@ -101,6 +105,9 @@ class SelectPlanePlacer : public pl::ComponentOf<SelectPlanePlacer> {
         pl::Vec3 position;
     };
     mutable PositionCache activeAt_;
+    std::vector<int> controlFingers_;  // fingers down that began on a control
+    // Forgets the fingers lifted in an earlier frame and notes those that begin on a control.
+    void trackControlTouches();
     // r and the base point from the camera's pitch, yaw and position.
     void computeGazePoint();
     float sliderValue() const;

@@ -31,7 +31,8 @@ const Stop kStops[] = {
     // Dropped, the creature rests; its animation button starts the roaming animation.
     {"tap BirakButton\nwait 0.5\ntap AnimButtonTemplate\nwait 4\n", "07-roaming-with-jewels.png"},
     {"call SelectPlane SelectPlanePlacer.JewelMagnetAc\nwait 1.5\n", "08-jewel-burst.png"},
-    {"tap TakePhotoButton\nframes 2\n", "09-photo.png"},
+    // All the jewels collected bring the win picture; its points are collected first.
+    {"tap GetCoinButton\nwait 1.5\ntap TakePhotoButton\nframes 2\n", "09-photo.png"},
     {"wait 2\ncall @QuelvoAdManager QuelvoAdManager.ShowInterstitial\nwait 1\n",
      "10-in-house-interstitial.png"},
     {"tap AdsOpen\nwait 0.3\n", "11-grown-up-gate.png"},

@@ -33,11 +33,12 @@ void buildLaunchScreens(pl::Engine& e, AppManager& app) {
     pl::Canvas& first = screenCanvas(e, "IlkAcilis", 900);
     pl::GameObject& firstRoot = first.gameObject();
     uiImage(e, "IlkAcilisBackground", firstRoot, fill(), pl::Color(0.36f, 0.78f, 0.98f, 1));
+    // Dark letters: white ones barely stand out from the light sky.
     uiText(e, "IlkAcilisTitle", firstRoot, "Pellora 3D", 120, at(0.5f, 0.7f, {}, {1000, 200}))
-        .color = pl::Color::white();
+        .color = colors::kDarkText;
     pl::Text& loading =
         uiText(e, "LoadingText", firstRoot, "Loading...", 64, at(0.5f, 0.4f, {}, {900, 120}));
-    loading.color = pl::Color::white();
+    loading.color = colors::kDarkText;
     pl::Button& start = uiButton(e, "StartButton", firstRoot, at(0.5f, 0.4f, {}, {600, 180}),
                                  "Start", colors::kButton);
     start.gameObject().setActive(false);

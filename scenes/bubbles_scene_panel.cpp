@@ -58,7 +58,7 @@ pl::GameObject& buildBubblePanel(pl::Engine& engine, pl::GameObject& parent,
 
     // Shoot, held: press and release reach the turret; the button's sound loops meanwhile.
     pl::Button& shoot = uiButton(engine, kShootButton, panel, at(0.5f, 1, {-300, -130}, {380, 200}),
-                                 "Ates!", play::colors::kButton);
+                                 "Fire!", play::colors::kButton);
     pl::GameObject& shootObj = shoot.gameObject();
     auto& sound = shootObj.addComponent<pl::AudioSource>();
     sound.setClip(blupClip());
@@ -73,20 +73,21 @@ pl::GameObject& buildBubblePanel(pl::Engine& engine, pl::GameObject& parent,
         if (auto* t = turretObj->getComponent<Turret>()) t->bubbleButton = &shootObj;
     }
 
-    // Colours: each button passes itself, and the bubbles take its picture's colour.
+    // Colours: each button passes itself, and the bubbles take its picture's colour. The row
+    // lies between the shoot button and the close control, clear of both.
     for (int i = 0; i < kColourButtonCount; ++i) {
         pl::Button& b =
             uiButton(engine, kColourButtonPrefix + std::to_string(i), panel,
-                     at(0.5f, 1, {80.0f + 130.0f * static_cast<float>(i), -130}, {110, 110}), "",
+                     at(0.5f, 1, {-40.0f + 125.0f * static_cast<float>(i), -130}, {110, 110}), "",
                      kBubbleColours[i]);
         if (turretObj) bindClick(b, *turretObj, "Turret.BubbleChange", b.gameObject().ref());
     }
 
     pl::Button& clear = uiButton(engine, kClearButton, panel, at(0.5f, 0, {-300, 120}, {380, 150}),
-                                 "Temizle", play::colors::kButtonAlt);
+                                 "Clear", play::colors::kButtonAlt);
     if (turretObj) bindClick(clear, *turretObj, "Turret.DestroyAllBubbles");
     pl::Button& boom = uiButton(engine, kBurstButton, panel, at(0.5f, 0, {100, 120}, {300, 150}),
-                                "Patlat", play::colors::kDanger);
+                                "Boom!", play::colors::kDanger);
     if (burst) bindClick(boom, *burst, "Shockwave.Patlat");
 
     // Close: the panel goes, what it covered comes back.

@@ -28,6 +28,9 @@ inline constexpr const char* kPaintButtons[6] = {"RenkSiyah",   "RenkYesil", "Re
                                                  "RenkKirmizi", "RenkPembe", "RenkBeyaz"};
 // The try-on buttons: "DeneRenk0" .. "DeneRenk3".
 inline constexpr const char* kTryButtonPrefix = "DeneRenk";
+inline constexpr const char* kSteerStick = "SteerStick";  // knob sideways only: turns the car
+inline constexpr const char* kDriveStick = "DriveStick";  // knob up and down only: drives it
+inline constexpr const char* kStar = "GarajStar";         // spins and pulses by the title
 inline constexpr int kTryButtonCount = 4;
 
 // The toy car under a new root kCar at `position`, its body tagged "body"; returns the body.

@@ -1,8 +1,10 @@
 // The user interface of "Garaj": the back button, the six stored paint colours, the try-on
-// colours that store nothing, and the toggle of the bubbles panel.
+// colours that store nothing, two sticks that drive the car, a spinning star and the toggle of
+// the bubbles panel.
 
 #include <string>
 
+#include "behaviours/TweenRotation.h"
 #include "behaviours/car_colours.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -12,6 +14,8 @@
 #include "scenes/bubbles_scene.h"
 #include "scenes/garaj_scene.h"
 #include "scenes/play_widgets.h"
+#include "view/StickDrive.h"
+#include "view/VirtualJoystick.h"
 
 namespace pellora::garaj {
 
@@ -51,11 +55,11 @@ pl::GameObject& buildGarajPanels(pl::Engine& e, pl::GameObject& manager) {
 
     // The top row sits below the banner band, which the application object keeps on screen
     // through scene loads.
-    constexpr float kTopRow = -320;
-    pl::Button& back = uiButton(e, kBackButton, root, at(0, 1, {110, kTopRow}, {180, 120}), "Geri",
+    constexpr float kTopRow = -700;
+    pl::Button& back = uiButton(e, kBackButton, root, at(0, 1, {110, kTopRow}, {180, 120}), "Back",
                                 play::colors::kDanger);
     bindClick(back, manager, "StartScene.StartSampleScene");
-    uiText(e, "Baslik", root, "Garaj", 72, at(0.5f, 1, {0, kTopRow}, {500, 120}));
+    uiText(e, "Baslik", root, "Garage", 72, at(0.5f, 1, {0, kTopRow}, {500, 120}));
 
     // The stored colours.
     pl::GameObject& paint =
@@ -80,13 +84,44 @@ pl::GameObject& buildGarajPanels(pl::Engine& e, pl::GameObject& manager) {
         bindClick(b, manager, "Buttons.RenkDegistir", b.gameObject().ref());
     }
 
+    // Two sticks to drive the car: one turns it, one drives it forward and back.
+    pl::GameObject* car = e.findAny(kCar);
+    pl::GameObject* cam = e.findAny("Main Camera");
+    auto stick = [&](const char* name, const char* mode, float x) -> pl::GameObject& {
+        pl::GameObject& bg =
+            uiImage(e, name, root, at(x, 0.5f, {x < 0.5f ? 170.0f : -170.0f, -260}, {240, 240}),
+                    play::colors::kPanel)
+                .gameObject();
+        uiImage(e, "Knob", bg, at(0.5f, 0.5f, {}, {100, 100}), play::colors::kButtonAlt);
+        auto& j = bg.addComponent<VirtualJoystick>();
+        j.JoystickTur = mode;
+        j.cam = cam;
+        return bg;
+    };
+    pl::GameObject& steer = stick(kSteerStick, "yatay", 0);
+    pl::GameObject& drive = stick(kDriveStick, "dikey", 1);
+    if (car) {
+        auto& d = car->addComponent<StickDrive>();
+        d.steer = &steer;
+        d.drive = &drive;
+        d.speed = 2;
+        d.range = 1.5f;  // the car stays in the picture
+    }
+    // A star by the title, spinning and pulsing.
+    pl::Image& star =
+        uiImage(e, kStar, root, at(0.5f, 1, {-200, kTopRow}, {80, 80}), play::colors::kCoin);
+    star.raycastTarget = false;
+    star.gameObject().addComponent<TweenRotation>();
+
     // The bubbles panel takes the place of the paint panels while it is shown.
-    pl::GameObject& panel = bubbles::buildBubblePanel(e, root, {&paint, &tryOn});
+    pl::GameObject& panel = bubbles::buildBubblePanel(e, root, {&paint, &tryOn, &steer, &drive});
     pl::Button& toggle = uiButton(e, kBubblesToggle, root, at(1, 1, {-150, kTopRow}, {240, 120}),
-                                  "Baloncuk", play::colors::kButtonAlt);
+                                  "Bubbles", play::colors::kButtonAlt);
     bindClick(toggle, panel, "GameObject.SetActive", true);
     bindClick(toggle, paint, "GameObject.SetActive", false);
     bindClick(toggle, tryOn, "GameObject.SetActive", false);
+    bindClick(toggle, steer, "GameObject.SetActive", false);
+    bindClick(toggle, drive, "GameObject.SetActive", false);
     return root;
 }
 

@@ -25,6 +25,10 @@ pl::GameObject& bonusButton(PlayScreen& s, pl::GameObject& panel, const char* na
     uiImage(e, "Frame", o, fill(28), pl::Color(1, 1, 1, 0.25f)).raycastTarget = false;
     uiImage(e, "Picture", o, fill(40), pl::Color(1, 1, 1, 0)).raycastTarget = false;
     bindClick(b, *s.sceneObj, op);
+    // The creature opens on the placement screen, where the drop brings the menus' toggles
+    // out again.
+    for (const char* toggle : {kSolMenuButton, kAltMenuButton})
+        if (pl::GameObject* t = e.findAny(toggle)) bindClick(b, *t, "GameObject.SetActive", false);
     return o;
 }
 

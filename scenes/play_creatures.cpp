@@ -1,10 +1,12 @@
 // Every creature of the catalogue, in creature-index order, as a hidden child of the placement
-// plane: the creature (Fish2) and its first child "Model" with the state machine, the sounds
-// its clip events call and the body the creature generator makes (play_generated.h).
+// plane (under the holder that undoes the plane's scale): the creature (Fish2) and its first child
+// "Model" with the state machine, the sounds its clip events call and the body the creature
+// generator makes (play_generated.h).
 
 #include "content/creature_controller.h"
 #include "game/Fish2.h"
 #include "game/HayvanSesCal.h"
+#include "game/PlayAudioClip.h"
 #include "game/SelectPlanePlacer.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
@@ -19,7 +21,8 @@ namespace {
 
 void buildCreature(PlayScreen& s, const CreatureEntry& c) {
     pl::Engine& e = s.engine;
-    pl::GameObject& creature = e.createObject(c.name, s.plane);
+    pl::GameObject& creature =
+        e.createObject(c.name, s.creatureHolder ? s.creatureHolder : s.plane);
     creature.setLocalPosition({0, c.startheight, 0});
     auto& mover = creature.addComponent<Fish2>();
     mover.selectPlaneObj = s.plane;
@@ -37,6 +40,11 @@ void buildCreature(PlayScreen& s, const CreatureEntry& c) {
     pl::GameObject& model = e.createObject(kCreatureModel, &creature);
     auto& animator = model.addComponent<pl::Animator>();
     animator.setController(generatedController(s, c));
+    // The creature's step is scaled by the plane's scale: its states' speeds undo that.
+    const float planeScale = s.plane->localScale().x;
+    for (const CreatureState& state : c.animator.states)
+        if (auto* audio = animator.getBehaviour<PlayAudioClip>(state.name))
+            audio->stateSpeed /= planeScale;
     auto& voice = model.addComponent<pl::AudioSource>();
     voice.setPlayOnAwake(false);
     auto& sounds = model.addComponent<HayvanSesCal>();

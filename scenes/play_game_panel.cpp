@@ -88,15 +88,18 @@ void buildGamePanel(PlayScreen& s) {
     auto& sideMenu = side.gameObject().addComponent<AcilirMenu>();
     sideMenu.YandanAcildiMi = true;
     pl::Button& reset = uiButton(e, kResetButton, side.gameObject(),
-                                 at(0.5f, 1, {0, -90}, {210, 130}), "Reset", colors::kButton);
+                                 at(0.5f, 1, {0, -75}, {210, 110}), "Reset", colors::kButton);
     bindClick(reset, *s.plane, "SelectPlanePlacer.OrijinSifirla");
     pl::Button& magnet = uiButton(e, kMagnetButton, side.gameObject(),
-                                  at(0.5f, 0.5f, {0, 0}, {210, 130}), "Magnet", colors::kButton);
+                                  at(0.5f, 1, {0, -200}, {210, 110}), "Magnet", colors::kButton);
     bindClick(magnet, *s.plane, "SelectPlanePlacer.JewelMagnetAc");
     pl::Button& magnetOff =
-        uiButton(e, kMagnetOffButton, side.gameObject(), at(0.5f, 0, {0, 90}, {210, 130}),
+        uiButton(e, kMagnetOffButton, side.gameObject(), at(0.5f, 0, {0, 200}, {210, 110}),
                  "No magnet", colors::kButton);
     bindClick(magnetOff, *s.plane, "SelectPlanePlacer.JewelMagnetKapat");
+    pl::Button& ball = uiButton(e, kBallButton, side.gameObject(), at(0.5f, 0, {0, 75}, {210, 110}),
+                                "Ball", colors::kButtonAlt);
+    bindClick(ball, screen, "BallLauncher.Launch");
     pl::Button& sideToggle = uiButton(e, kSolMenuButton, panel, at(0, 0.5f, {60, 330}, {100, 100}),
                                       "<", colors::kButtonAlt);
     bindClick(sideToggle, side.gameObject(), "AcilirMenu.MenuYandanAcYadaKapat");
@@ -111,6 +114,14 @@ void buildGamePanel(PlayScreen& s) {
         uiBox(e, kAnimButtonPanel, bottom.gameObject(), at(0.5f, 0.5f, {}, {340, 140}))
             .gameObject();
     s.animButtonPanel = &buttons;
+    // Feeding: the creature stops to eat, and stops eating (back to rest).
+    pl::Button& eat = uiButton(e, kEatButton, bottom.gameObject(),
+                               at(1, 0.5f, {-205, 60}, {150, 100}), "Eat", colors::kButton);
+    bindClick(eat, *s.plane, "SelectPlanePlacer.AnimParameterTrue", std::string("eat"));
+    pl::Button& stopEating =
+        uiButton(e, kStopEatingButton, bottom.gameObject(), at(1, 0.5f, {-205, -60}, {150, 100}),
+                 "Stop", colors::kButton);
+    bindClick(stopEating, *s.plane, "SelectPlanePlacer.AnimParameterFalse", std::string("eat"));
     s.placer->acilirAltPanel = &buttons;
     pl::Button& bottomToggle = uiButton(e, kAltMenuButton, panel, at(1, 0, {-110, 140}, {100, 100}),
                                         "v", colors::kButtonAlt);

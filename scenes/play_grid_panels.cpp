@@ -8,6 +8,7 @@
 // "Name". The panel's child 0's child 0 is the grid.
 
 #include <string>
+#include <vector>
 
 #include "game/OyunYoneticisi.h"
 #include "game/PuanManager.h"
@@ -96,8 +97,12 @@ void unlockPanel(PlayScreen& s, const GridKind& kind, pl::GameObject& panel) {
     pl::Engine& e = s.engine;
     OyunYoneticisi& oy = *s.oy;
     const std::string p = kind.prefix;
+    // Modal: the panel dims and takes every press over the grid, so that no other button can
+    // change the creature being unlocked; its box holds the price and the ways to pay.
+    pl::GameObject& modal =
+        uiImage(e, kind.unlockPanel, panel, fill(), pl::Color(0, 0, 0, 0.55f)).gameObject();
     pl::GameObject& box =
-        uiImage(e, kind.unlockPanel, panel, at(0.5f, 0.5f, {}, {820, 760}), colors::kPanel)
+        uiImage(e, p + "UnlockBox", modal, at(0.5f, 0.5f, {}, {820, 760}), colors::kPanel)
             .gameObject();
     uiText(e, "Title", box, "Locked", 80, at(0.5f, 1, {0, -90}, {700, 120}));
     pl::Text& price =
@@ -116,19 +121,19 @@ void unlockPanel(PlayScreen& s, const GridKind& kind, pl::GameObject& panel) {
     uiText(e, "Text", alert, "Not enough points", 44);
     pl::Button& close = uiButton(e, p + "UnlockCloseButton", box, at(1, 1, {-60, -60}, {90, 90}),
                                  "X", colors::kDanger);
-    for (pl::GameObject* hidden : {&alert, &ad.gameObject(), &box})
+    for (pl::GameObject* hidden : {&alert, &ad.gameObject(), &modal})
         bindClick(close, *hidden, "GameObject.SetActive", false);
     ad.gameObject().setActive(false);
     alert.setActive(false);
-    box.setActive(false);
+    modal.setActive(false);
     if (kind.animal) {
-        oy.ImgUnlockObj = &box;
+        oy.ImgUnlockObj = &modal;
         oy.unlockBtnObj = &ad.gameObject();
         oy.ImgAlertObj = &alert;
         oy.UnlockPriceTxtObj = &price.gameObject();
         oy.unlockPriceText = &price;
     } else {
-        oy.ImgUnlockFishObj = &box;
+        oy.ImgUnlockFishObj = &modal;
         oy.unlockBtnFishObj = &ad.gameObject();
         oy.ImgAlertFishObj = &alert;
         oy.UnlockPriceTxtFishObj = &price.gameObject();
@@ -172,8 +177,17 @@ void gridPanel(PlayScreen& s, const GridKind& kind) {
     bindClick(back, *s.sceneObj, "PanelManager.PanelOneGetir", 1);
     uiText(e, "Title", panel, kind.title, 80, at(0.5f, 1, {0, -90}, {600, 120}));
     unlockPanel(s, kind, panel);
-
+    // Back stays above the dimmed grid: it closes the unlock panel and leaves the grid.
     OyunYoneticisi& oy = *s.oy;
+    const std::vector<pl::GameObject*> unlockParts =
+        kind.animal
+            ? std::vector{oy.ImgUnlockObj.get(), oy.ImgAlertObj.get(), oy.unlockBtnObj.get()}
+            : std::vector{oy.ImgUnlockFishObj.get(), oy.ImgAlertFishObj.get(),
+                          oy.unlockBtnFishObj.get()};
+    for (pl::GameObject* part : unlockParts)
+        bindClick(back, *part, "GameObject.SetActive", false);
+    back.gameObject().setAsLastSibling();
+
     if (kind.animal) {
         oy.animalPanelObj = &panel;
         oy.gridObj = &grid;

@@ -1,7 +1,8 @@
-// Panel 1, the main menu: the ways to the animal and fish panels, the points panel with the
-// one-time coin bonus (whose coins fly to the point total) and the win picture with the two
-// collect buttons of the score counter.
+// Panel 1, the main menu: the ways to the animal and fish panels and the points panel with the
+// one-time coin bonus (whose coins fly to the point total). Also the win picture with the two
+// collect buttons of the score counter, which lies over the game panel.
 
+#include "game/JewelReward.h"
 #include "game/NumberCounter.h"
 #include "game/OyunYoneticisi.h"
 #include "game/PuanManager.h"
@@ -47,22 +48,39 @@ void buildMainMenuPanel(PlayScreen& s) {
     oy.tempCoinTxtObj = &bonusText.gameObject();
     oy.tempCoinRawImgObj = &bonusCoin.gameObject();
 
-    // The win picture: pending points counted up, then collected plainly or doubled by an ad.
+    // The win picture, on the game panel above its controls: when the last jewel is collected
+    // the pending points are counted up, then collected plainly or doubled by a rewarded ad.
+    // It takes every press over the screen while it shows.
+    pl::GameObject& gamePanel = *s.panels.front();
     pl::GameObject& win =
-        uiImage(e, kWinPanel, panel, at(0.5f, 0.5f, {0, 0}, {800, 700}), colors::kPanel)
-            .gameObject();
+        uiImage(e, kWinPanel, gamePanel, fill(), pl::Color(0, 0, 0, 0.5f)).gameObject();
+    pl::GameObject& box =
+        uiImage(e, "WinBox", win, at(0.5f, 0.5f, {0, 0}, {800, 700}), colors::kPanel).gameObject();
+    uiText(e, "WinTitle", box, "All the jewels!", 72, at(0.5f, 1, {0, -90}, {760, 120}));
     pl::Text& pending =
-        uiText(e, kPendingPoints, win, "0", 120, at(0.5f, 1, {0, -180}, {600, 200}));
-    pl::Button& get = uiButton(e, kGetCoinButton, win, at(0.5f, 0, {-190, 120}, {330, 140}),
+        uiText(e, kPendingPoints, box, "0", 120, at(0.5f, 1, {0, -260}, {600, 200}));
+    pending.color = colors::kCoin;
+    pl::Button& get = uiButton(e, kGetCoinButton, box, at(0.5f, 0, {-190, 120}, {330, 140}),
                                "Collect", colors::kButton);
     bindClick(get, screen, "NumberCounter.CounterBaslat2", pl::Ref<pl::GameObject>(s.coinText));
-    pl::Button& x2 = uiButton(e, kGetCoinX2Button, win, at(0.5f, 0, {190, 120}, {330, 140}),
+    pl::Button& x2 = uiButton(e, kGetCoinX2Button, box, at(0.5f, 0, {190, 120}, {330, 140}),
                               "x2 (ad)", colors::kButtonAlt);
     bindClick(x2, screen, "PuanManager.OdulluTipBelirle", 0);
     oy.imgWinObj = &win;
     oy.uiText = &pending;
     oy.getCoinBtnObj = &get.gameObject();
     oy.getCoinX2BtnObj = &x2.gameObject();
+
+    auto& reward = screen.addComponent<JewelReward>();
+    reward.selectPlaneObj = s.plane;
+    reward.sceneObj = &screen;
+    for (pl::GameObject* hidden : {&get.gameObject(), &x2.gameObject()})
+        reward.onAllCollected.bindings.push_back(
+            {hidden->ref(), "GameObject.SetActive", false, false});
+    reward.onAllCollected.bindings.push_back({win.ref(), "GameObject.SetActive", true, false});
+    reward.onAllCollected.bindings.push_back({screen.ref(), "NumberCounter.CounterBaslat",
+                                              pl::Ref<pl::GameObject>(&pending.gameObject()),
+                                              false});
     x2.gameObject().setActive(false);
     win.setActive(false);
 }

@@ -33,6 +33,8 @@ void wirePlayScreen(PlayScreen& s) {
     for (std::size_t i = 0; i < s.panels.size(); ++i)
         s.panels[i]->setActive(i == 1);
     if (s.coinText && s.coinText->parent()) s.coinText->parent()->setAsLastSibling();
+    // The win picture above every control of the game panel.
+    if (pl::GameObject* win = s.oy->imgWinObj.get()) win->setAsLastSibling();
 }
 
 }  // namespace play
@@ -46,6 +48,7 @@ void buildPlayScreen(pl::Engine& engine) {
     play::buildMainMenuPanel(s);
     play::buildGridPanels(s);
     play::buildBonusPanel(s);
+    play::buildPlayLife(s);
     play::wirePlayScreen(s);
     play::useGeneratedMusic(s);
     engine.log().write("play: screen ready with " + std::to_string(s.creatures.size()) +

@@ -24,6 +24,13 @@ class SelectPlanePlacer;
 
 namespace play {
 
+// The placement plane's scale. It sets the pace of the joystick (a full push slides the plane
+// 2 x scale units a frame at 60 frames a second: with 0.066, about 8 units a second, across the
+// 16 units of floor a portrait screen shows at the plane in 2 s) and of the creatures' steps;
+// the creatures sit under a holder that undoes it, and their state speeds are divided by it,
+// so they keep their size and their pace.
+inline constexpr float kPlaneScale = 0.066f;
+
 struct PlayScreen {
     explicit PlayScreen(pl::Engine& e, const CreatureCatalogue& c) : engine(e), catalogue(c) {}
 
@@ -41,6 +48,7 @@ struct PlayScreen {
     pl::GameObject* camera = nullptr;
     pl::GameObject* sceneObj = nullptr;
     pl::GameObject* plane = nullptr;
+    pl::GameObject* creatureHolder = nullptr;  // under the plane, undoing its scale
     pl::GameObject* rayPlane = nullptr;
     pl::GameObject* kup = nullptr;
     pl::GameObject* ok = nullptr;
@@ -75,6 +83,7 @@ void buildGamePanel(PlayScreen& s);
 void buildMainMenuPanel(PlayScreen& s);
 void buildGridPanels(PlayScreen& s);
 void buildBonusPanel(PlayScreen& s);
+void buildPlayLife(PlayScreen& s);
 // Sets the fields of the root object's components, the plane's and the creatures'.
 void wirePlayScreen(PlayScreen& s);
 

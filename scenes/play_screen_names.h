@@ -46,6 +46,11 @@ inline constexpr const char* kJewelSound = "JewelSound";    // jewelCollectSound
 inline constexpr const char* kWorldTemplates = "WorldTemplates";  // hidden holder
 inline constexpr const char* kJewelTemplate = "JewelTemplate";
 inline constexpr const char* kShockWaveTemplate = "ShockWaveTemplate";
+inline constexpr const char* kBallTemplate = "BallTemplate";  // Kuvvet: thrown by "BallButton"
+inline constexpr const char* kGround = "Ground";  // trigger over the tap surface, tagged "ground"
+inline constexpr const char* kGroundTag = "ground";
+inline constexpr const char* kBalloon = "Balloon";    // drifts about (TweenFly)
+inline constexpr const char* kFreeFish = "FreeFish";  // swims round the viewer (Fish)
 // Each creature is named after its catalogue entry ("Clownfish", "Dog"); its child 0 "Model"
 // carries the Animator, HayvanSesCal and an AudioSource, and the stand-in body below it.
 inline constexpr const char* kCreatureModel = "Model";
@@ -54,6 +59,7 @@ inline constexpr const char* kCreatureModel = "Model";
 // the play screen's own, "PlayCanvas").
 inline constexpr const char* kPlayCanvas = "PlayCanvas";
 inline constexpr const char* kPlayRoot = "PlayScreen";
+inline constexpr const char* kCoinBar = "CoinBar";        // the points bar, over every panel
 inline constexpr const char* kCoinText = "CoinText";      // the point total (TxtCoinObj)
 inline constexpr const char* kCoinTarget = "CoinTarget";  // where bonus coins fly
 // Panels, in PanelManager order.
@@ -71,6 +77,9 @@ inline constexpr const char* kSolMenuButton = "SolMenuButton";
 inline constexpr const char* kResetButton = "ResetButton";
 inline constexpr const char* kMagnetButton = "MagnetButton";
 inline constexpr const char* kMagnetOffButton = "MagnetOffButton";
+inline constexpr const char* kBallButton = "BallButton";              // a ball above the creature
+inline constexpr const char* kEatButton = "EatButton";                // AnimParameterTrue("eat")
+inline constexpr const char* kStopEatingButton = "StopEatingButton";  // AnimParameterFalse("eat")
 inline constexpr const char* kAltAcilirPanel = "AltAcilirPanel";
 inline constexpr const char* kAltMenuButton = "AltMenuButton";
 inline constexpr const char* kAnimButtonPanel = "AnimButtonPanel";  // the animation button

@@ -61,7 +61,7 @@ void buildPlayUiRoot(PlayScreen& s) {
 
     // The point total, top right, over every panel.
     pl::Image& bar =
-        uiImage(e, "CoinBar", *s.root, at(1, 1, {-190, -80}, {340, 110}), colors::kPanel);
+        uiImage(e, kCoinBar, *s.root, at(1, 1, {-190, -80}, {340, 110}), colors::kPanel);
     bar.raycastTarget = false;
     pl::Image& icon =
         uiImage(e, kCoinTarget, bar.gameObject(), at(0, 0.5f, {60, 0}, {80, 80}), colors::kCoin);

@@ -75,9 +75,15 @@ void buildPlane(PlayScreen& s) {
     plane.setTag(kSelectPlaneTag);
     s.plane = &plane;
     s.placer = &plane.addComponent<SelectPlanePlacer>();
-    quietSource(plane);  // the creatures' state sounds play here
-    auto& disc = drawn(plane, pl::makeDisc(9, 48, pl::Color(1, 1, 1, 0.45f), pl::Color(1, 1, 1, 0)),
-                       unlitMaterial("PlaneDisc", pl::Color(0.55f, 0.85f, 1, 1)));
+    plane.setLocalScale(pl::Vec3::one() * kPlaneScale);
+    pl::GameObject& holder = e.createObject("Creatures", &plane);
+    holder.setLocalScale(pl::Vec3::one() * (1 / kPlaneScale));
+    quietSource(holder);  // the creatures' parent: their state sounds play here
+    s.creatureHolder = &holder;
+    // A disc of 9 units on the floor, drawn in the plane's own (scaled) space.
+    auto& disc = drawn(
+        plane, pl::makeDisc(9 / kPlaneScale, 48, pl::Color(1, 1, 1, 0.45f), pl::Color(1, 1, 1, 0)),
+        unlitMaterial("PlaneDisc", pl::Color(0.55f, 0.85f, 1, 1)));
     disc.sharedMaterial()->transparent = true;
     disc.sharedMaterial()->depthWrite = false;
     s.oy->selectPlaneObj = &plane;

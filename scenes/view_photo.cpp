@@ -76,7 +76,7 @@ void buildPhoto(pl::Engine& e, pl::GameObject& camera, pl::GameObject& controls)
     photo.buyutobj = find(e, kBuyutButton);
     photo.kucultobj = find(e, kKucultButton);
     photo.altAcilirPanel = find(e, kAltAcilirPanel);
-    photo.puanPanelObj = find(e, kPuanPanel);
+    photo.puanPanelObj = find(e, kCoinBar);  // the points bar the play screen shows
 
     // The off-screen camera sees what the view camera sees, without the room behind: a cut-out
     // of the creature with alpha, at half the screen's size. It draws only when asked.

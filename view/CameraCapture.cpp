@@ -1,5 +1,7 @@
 #include "view/CameraCapture.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -8,8 +10,18 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "view/photo_files.h"
+#include "view/photo_folders.h"
 
 namespace pellora {
+
+std::string CameraCapture::folder() const {
+    const auto* folders = engine().services().find<pl::Folders>();
+    return folders ? folders->data + "/Photo/" : std::string();
+}
+
+void CameraCapture::onFirstEnabled() {
+    if (const std::string f = folder(); !f.empty()) removeStalePhotoTemporaries(engine(), f, "");
+}
 
 void CameraCapture::TakePhoto() {
     Capture();
@@ -31,6 +43,14 @@ void CameraCapture::Capture() {
     std::string error;
     if (!pl::ensureFolder(folder, &error)) {
         log("view: cannot make " + folder + ": " + error);
+        return;
+    }
+    if (!numbered_) {
+        fileCounter = std::max(fileCounter, nextPhotoNumber(folder));
+        numbered_ = true;
+    }
+    if (fileCounter == std::numeric_limits<int>::max()) {
+        log("view: no number left for a photo in " + folder + "; nothing saved");
         return;
     }
     writePhoto(engine(), std::move(shot), folder + std::to_string(fileCounter) + ".png", nullptr);

@@ -10,15 +10,20 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "view/photo_files.h"
+#include "view/photo_folders.h"
 
 namespace pellora {
 
 namespace {
 constexpr const char* kSharedFileName = "shared img.png";
-}
+constexpr const char* kSimulatedBanner = "TestAdBannerCanvas";
+}  // namespace
 
 void TakePhoto::onFirstEnabled() {
     bant = engine().findWithTag("bannerCanvas");
+    // A run killed while writing its photo leaves the temporary file behind.
+    if (const auto* folders = engine().services().find<pl::Folders>())
+        removeStalePhotoTemporaries(engine(), folders->cache, kSharedFileName);
 }
 
 void TakePhoto::hide(const Obj& o) {
@@ -59,6 +64,8 @@ void TakePhoto::TakePhotoFunc() {
     // 4. The banner and the controls.
     for (const Obj* o : {&bant, &joystick, &buyutobj, &kucultobj, &altAcilirPanel, &puanPanelObj})
         hide(*o);
+    hide(Obj(engine().findAny(kSimulatedBanner)));
+    pending_ = true;
     // 5. Back in a second.
     invoke("Actived", 1);
     // 6. The capture, at the end of this frame.
@@ -77,6 +84,7 @@ void TakePhoto::Actived() {
     for (const Obj& o : hidden_)
         if (o) o->setActive(true);
     hidden_.clear();
+    pending_ = false;
 }
 
 pl::Routine TakePhoto::TakeScreenshotAndShare() {

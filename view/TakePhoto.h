@@ -3,7 +3,8 @@
 // second, the screen captured at the end of that frame into "shared img.png" in the temporary
 // cache folder (24-bit RGB, the screen's size), and the picture handed to the share sheet.
 // One second after the press the controls come back: exactly those the press hid, so a
-// control the game had hidden stays hidden.
+// control the game had hidden stays hidden. A simulated ad network's banner is a canvas of the
+// app, unlike a phone's native banner, so it is hidden and shown with the banner canvas.
 
 #include <vector>
 
@@ -35,6 +36,8 @@ class TakePhoto : public pl::ComponentOf<TakePhoto> {
     void TakePhotoFunc();
     // Brings the controls back.
     void Actived();
+    // From the press until the controls are back.
+    bool photoPending() const { return pending_; }
     // Waits for the end of the frame, captures the screen, saves it and shares it.
     pl::Routine TakeScreenshotAndShare();
 
@@ -47,6 +50,7 @@ class TakePhoto : public pl::ComponentOf<TakePhoto> {
 
     std::vector<Obj> hidden_;  // hidden by a press, shown again by Actived
     bool faceOff_ = false;     // the button's image and text were switched off by a press
+    bool pending_ = false;     // pressed, the controls not back yet
     bool imageWasOn_ = false, textWasOn_ = false;
 };
 

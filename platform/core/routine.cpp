@@ -13,6 +13,15 @@ RoutineRunner::~RoutineRunner() {
 RoutineId RoutineRunner::start(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
+    // A hidden object runs no routine: say so, as the phone's runtime does, rather than drop
+    // the routine without a word.
+    if (!owner.gameObject().activeInHierarchy()) {
+        owner.engine().log().write("core: a routine of " + std::string(owner.typeName()) +
+                                   " could not start because the object \"" +
+                                   owner.gameObject().name() + "\" is inactive");
+        h.destroy();
+        return 0;
+    }
     h.promise().runner = this;
     auto e = std::make_unique<Entry>();
     e->id = nextId_++;

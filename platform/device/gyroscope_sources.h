@@ -37,12 +37,14 @@ class NoGyro : public GyroSource {
 
 // The phone steered by hand: a drag with the steering button turns the view (right: to the
 // right, up: tilting up), and so do the keys j / l (turn) and i / k (tilt) while held. The view
-// starts level, facing +z. Attitudes are reported for the standard mounting (gyroscope_view.h).
+// starts facing +z, tilted down toward the floor as a phone is held. Attitudes are reported for
+// the standard mounting (gyroscope_view.h).
 class MouseKeysGyro : public GyroSource {
   public:
     static constexpr float kDegreesPerPixel = 0.25f;
     static constexpr float kKeyDegreesPerSecond = 60.0f;
-    static constexpr float kMaxPitch = 85.0f;  // degrees up or down
+    static constexpr float kMaxPitch = 85.0f;     // degrees up or down
+    static constexpr float kStartPitch = -30.0f;  // degrees: looking down at the floor ahead
 
     bool supported() const override { return true; }
     void update(float dt) override;
@@ -60,8 +62,8 @@ class MouseKeysGyro : public GyroSource {
     std::mutex mutex_;
     float pendingYaw_ = 0, pendingPitch_ = 0;  // fed since the last update
     std::set<std::string, std::less<>> held_;
-    float yaw_ = 0, pitch_ = 0;
-    Quat attitude_ = attitudeFor(0, 0);
+    float yaw_ = 0, pitch_ = kStartPitch;
+    Quat attitude_ = attitudeFor(0, kStartPitch);
 
     static Quat attitudeFor(float yaw, float pitch);
 };

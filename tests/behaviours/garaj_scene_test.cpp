@@ -3,6 +3,7 @@
 // button, colours and clearing, the shockwave button, and the way back.
 
 #include <algorithm>
+#include <cmath>
 
 #include "behaviours/Shockwave.h"
 #include "behaviours/Turret.h"
@@ -11,6 +12,9 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_events.h"
 #include "scenes/bubbles_scene.h"
 #include "scenes/garaj_scene.h"
 #include "tests/behaviours/scene_fixture.h"
@@ -178,4 +182,76 @@ TEST_F(Garaj, TheBackButtonLoadsTheFirstScene) {
     frames(1);
     EXPECT_EQ(engine->activeSceneName(), "SampleScene");
     EXPECT_FALSE(engine->findAny(garaj::kManager));
+}
+
+TEST_F(Garaj, SpeaksEnglishAndEveryBubbleSwatchTakesItsOwnPress) {
+    open();
+    tap(garaj::kBubblesToggle);
+    // Every text the garage shows, the bubbles panel's included, is in English.
+    const char* const turkish[] = {"Geri", "Garaj", "Baloncuk", "Ates", "Temizle", "Patlat"};
+    std::vector<std::string> shown;
+    for (pl::GameObject* root : engine->rootObjects())
+        for (const pl::Text* t : root->getComponentsInChildren<pl::Text>())
+            if (t->gameObject().activeInHierarchy()) shown.push_back(t->text);
+    EXPECT_GE(shown.size(), 5u);
+    for (const std::string& text : shown)
+        for (const char* word : turkish)
+            EXPECT_EQ(text.find(word), std::string::npos) << "\"" << text << "\"";
+    for (const char* english : {"Back", "Garage", "Fire!", "Clear", "Boom!"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), english), shown.end()) << english;
+    // A press anywhere on a swatch reaches the swatch: nothing lies over it.
+    for (int i = 0; i < bubbles::kColourButtonCount; ++i) {
+        pl::GameObject* swatch = engine->find(bubbles::kColourButtonPrefix + std::to_string(i));
+        ASSERT_TRUE(swatch);
+        const auto c = swatch->getComponent<pl::RectTransform>()->screenCorners();
+        for (const pl::Vec2 corner : c) {
+            const pl::Vec2 inside = corner + ((c[0] + c[2]) * 0.5f - corner) * 0.1f;
+            EXPECT_EQ(pl::UiEvents::raycast(*engine, inside), swatch) << "swatch " << i;
+        }
+    }
+}
+
+TEST_F(Garaj, TwoSticksDriveTheCarEachKnobInItsOwnDirectionAndTheStarSpins) {
+    open();
+    pl::GameObject& car = *engine->find(garaj::kCar);
+    const pl::Vec3 start = car.position();
+    auto knobOf = [&](const char* stick) {
+        return engine->find(stick)->child(0)->getComponent<pl::RectTransform>()->anchoredPosition();
+    };
+    // The drive stick pushed up and to the side: its knob moves up only, the car drives on.
+    const pl::Vec2 drive = centreOf(garaj::kDriveStick);
+    input->feedTouch(3, pl::TouchPhase::Began, drive.x, drive.y);
+    frames(1);
+    input->feedTouch(3, pl::TouchPhase::Moved, drive.x + 60, drive.y + 300);
+    frames(1);
+    EXPECT_EQ(knobOf(garaj::kDriveStick).x, 0);
+    EXPECT_GT(knobOf(garaj::kDriveStick).y, 10);
+    frames(60);
+    const float driven = pl::distance(car.position(), start);
+    EXPECT_GT(driven, 0.5f);
+    EXPECT_LE(driven, 1.5f + 1e-3f) << "the car stays near its place";
+    input->feedTouch(3, pl::TouchPhase::Ended, drive.x + 60, drive.y + 300);
+    frames(2);
+    EXPECT_EQ(knobOf(garaj::kDriveStick), pl::Vec2{});
+
+    // The steer stick pushed sideways and up: its knob moves sideways only, the car turns.
+    const pl::Quat heading = car.rotation();
+    const pl::Vec2 steer = centreOf(garaj::kSteerStick);
+    input->feedTouch(4, pl::TouchPhase::Began, steer.x, steer.y);
+    frames(1);
+    input->feedTouch(4, pl::TouchPhase::Moved, steer.x + 300, steer.y + 60);
+    frames(30);
+    EXPECT_EQ(knobOf(garaj::kSteerStick).y, 0);
+    EXPECT_GT(knobOf(garaj::kSteerStick).x, 10);
+    EXPECT_LT(std::fabs(pl::dot(car.rotation(), heading)), 0.999f) << "the car turned";
+    input->feedTouch(4, pl::TouchPhase::Ended, steer.x + 300, steer.y + 60);
+    frames(1);
+
+    // The star spins in the screen's plane and pulses.
+    pl::GameObject& star = *engine->find(garaj::kStar);
+    const pl::Quat spin = star.rotation();
+    const pl::Vec3 size = star.localScale();
+    frames(60);
+    EXPECT_LT(std::fabs(pl::dot(star.rotation(), spin)), 0.999f);
+    EXPECT_GT(std::fabs(star.localScale().x - size.x), 0.01f) << "the star pulses";
 }

@@ -38,23 +38,27 @@ class ScreenTest : public GameFixture {
 
 TEST_F(ScreenTest, TheFlyingButtonWalksItsListInStepsOfTwoWithItsNeighbours) {
     struct Case {
-        int length, stored;
+        int length, stored, read;
         int now, next, previous;
     };
     const Case cases[] = {
-        {5, 4, 0, 1, 4},  // 4 + 2 passes the end: back to 0
-        {6, 3, 5, 0, 4},  // a position stored from an older list
-        {5, 0, 2, 3, 1},  // a fresh install offers the first entry only after a full pass
-        {1, 0, 0, 0, 0}, {4, -7, 0, 1, 3},  // a stored position below the list starts over
+        {5, 4, 4, 0, 1, 4},  // 4 + 2 passes the end: back to 0
+        {6, 3, 3, 5, 0, 4},  // a position stored from an older list
+        {5, 0, 0, 2, 3, 1},  // a fresh install offers the first entry only after a full pass
+        {1, 0, 0, 0, 0, 0},
+        // A stored position outside the list is refused when read: the list starts over.
+        {4, -7, 0, 2, 3, 1},
+        {4, 4, 0, 2, 3, 1},
+        {4, 2147483647, 0, 2, 3, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.length * 100 + c.stored);
+        SCOPED_TRACE(std::to_string(c.length) + " stored " + std::to_string(c.stored));
         oy->ucanBtnHayvanlar.clear();
         for (int i = 0; i < c.length; ++i)
             oy->ucanBtnHayvanlar.push_back(i % 2 ? 48 + i % 3 : 10 + i);  // fish and animals
         prefs->setInt("ucanBtnAktifHayvan", c.stored);
         oy->onFirstEnabled();
-        ASSERT_EQ(oy->ucanBtnAktifHayvan, c.stored);
+        ASSERT_EQ(oy->ucanBtnAktifHayvan, c.read);
         oy->UcanBtnImageDegistir();
         EXPECT_EQ(oy->ucanBtnAktifHayvan, c.now);
         EXPECT_EQ(oy->sonrakiHayvanIndex, c.next);

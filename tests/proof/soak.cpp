@@ -252,7 +252,7 @@ Sample sample(AppHarness& app, int frame) {
 // a small margin) and nothing climbs past twice what warm-up reached.
 template <class F>
 bool flat(const std::vector<Sample>& warm, const std::vector<Sample>& after, F value,
-          const char* name) {
+          const char* name, bool spikesAllowed = false) {
     double warmMax = 0;
     for (const Sample& s : warm)
         warmMax = std::max(warmMax, static_cast<double>(value(s)));
@@ -265,7 +265,7 @@ bool flat(const std::vector<Sample>& warm, const std::vector<Sample>& after, F v
     }
     early /= std::max<std::size_t>(half, 1);
     late /= std::max<std::size_t>(after.size() - half, 1);
-    const bool bounded = afterMax <= 2 * warmMax + 16;
+    const bool bounded = spikesAllowed || afterMax <= 2 * warmMax + 16;
     const bool noTrend = late <= early * 1.10 + 8;
     std::printf(
         "soak: %-9s warm-up max %8.0f, after max %8.0f, early mean %9.1f, late mean %9.1f %s\n",
@@ -358,7 +358,9 @@ int run(int frames, std::uint64_t seed) {
              warm, after, [](const Sample& s) { return s.handles; }, "handles") &&
          ok;
     ok = flat(
-             warm, after, [](const Sample& s) { return s.routines; }, "routines") &&
+             // Jewels the magnet gathered are collected together, each burst running two
+             // routines for four seconds: a spike that passes, so only the trend is judged.
+             warm, after, [](const Sample& s) { return s.routines; }, "routines", true) &&
          ok;
     ok = flat(
              warm, after, [](const Sample& s) { return s.calls; }, "calls") &&

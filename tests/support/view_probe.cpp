@@ -1,5 +1,6 @@
 #include "tests/support/view_probe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "platform/device/gyroscope.h"
 #include "platform/device/gyroscope_sources.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/aspect_ratio_fitter.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_events.h"
@@ -237,11 +241,53 @@ void ViewProbe::HitAt(std::string name) {
     log("probe: the pointer at " + name + " hits " + (hit ? hit->name() : std::string("nothing")));
 }
 
+void ViewProbe::Framing(std::string name) {
+    pl::GameObject* o = engine().findAny(name);
+    const pl::Camera* cam = pl::Camera::main(engine());
+    if (!o || !cam) {
+        log("probe: cannot frame " + name + ": no such object or no main camera");
+        return;
+    }
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool any = false;
+    for (const pl::MeshRenderer* r : o->getComponentsInChildren<pl::MeshRenderer>()) {
+        if (!r->mesh || !r->enabled()) continue;
+        const pl::Bounds& b = r->mesh->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const pl::Vec3 local{corner & 1 ? b.max().x : b.min().x,
+                                 corner & 2 ? b.max().y : b.min().y,
+                                 corner & 4 ? b.max().z : b.min().z};
+            const pl::Vec3 p = cam->worldToScreenPoint(r->gameObject().transformPoint(local));
+            if (p.z <= 0) continue;  // behind the camera
+            any = true;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    }
+    const float w = static_cast<float>(engine().screen().width);
+    const float h = static_cast<float>(engine().screen().height);
+    if (!any) {
+        log("probe: " + name + " not framed: nothing of it is drawn in front of the camera");
+        return;
+    }
+    const float cx = (x0 + x1) / 2 / w, cy = (y0 + y1) / 2 / h;
+    const bool middle = cx >= 0.25f && cx <= 0.75f && cy >= 0.3f && cy <= 0.7f;
+    const bool bigEnough = y1 - y0 >= h / 10;
+    const bool onScreen = x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h;
+    if (middle && bigEnough && onScreen)
+        log("probe: " + name + " framed in the middle");
+    else
+        log("probe: " + name + " not framed: from " + pl::toText(x0) + "," + pl::toText(y0) +
+            " to " + pl::toText(x1) + "," + pl::toText(y1) + " of " + pl::toText(w) + "x" +
+            pl::toText(h));
+}
+
 const pl::OperationTable& ViewProbe::operations() const {
     static const pl::OperationTable table{
         pl::op("Check", &ViewProbe::Check),       pl::op("Feed", &ViewProbe::Feed),
         pl::op("Attitude", &ViewProbe::Attitude), pl::op("PhotoFile", &ViewProbe::PhotoFile),
-        pl::op("TouchAt", &ViewProbe::TouchAt),   pl::op("HitAt", &ViewProbe::HitAt)};
+        pl::op("TouchAt", &ViewProbe::TouchAt),   pl::op("HitAt", &ViewProbe::HitAt),
+        pl::op("Framing", &ViewProbe::Framing)};
     return table;
 }
 

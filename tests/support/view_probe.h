@@ -29,6 +29,12 @@
 //                                         axes (0.5 0 is its right edge, turned with it)
 //   HitAt "NAME"  logs "probe: the pointer at NAME hits OTHER": the widget a touch at NAME's
 //                 centre would reach
+// Framing:
+//   Framing "NAME"  where the drawn bodies of the 3D object NAME lie on the screen, as seen by
+//                   the main camera: logs "probe: NAME framed in the middle" when the middle
+//                   of their box lies within the middle half across and the middle 40 % up, its
+//                   height is at least a tenth of the screen's and it is wholly on the screen,
+//                   else "probe: NAME not framed: ..." with the box in pixels
 
 #include <string>
 
@@ -50,6 +56,7 @@ class ViewProbe : public pl::ComponentOf<ViewProbe> {
     void PhotoFile(std::string name);
     void TouchAt(std::string spec);
     void HitAt(std::string name);
+    void Framing(std::string name);
 
     const pl::OperationTable& operations() const override;
 };

@@ -278,11 +278,17 @@ TEST_F(CaptureWorld, NumberedPicturesWithAlphaGoIntoTheFolderItMakes) {
         EXPECT_EQ(png.height, 48) << name;
         EXPECT_EQ(png.colourType, 6) << name << ": with alpha";
     }
-    // A new capture object numbers from 0 again.
+    // A new capture object (as in a new run) numbers on from the folder's highest number, so
+    // the earlier pictures are kept; a file not named by a number does not count.
+    std::ofstream(folders.data + "/Photo/41b.png") << "mine";
     auto& again = engine.createObject("Again").addComponent<CameraCapture>();
     again.Camera = &cam;
     again.Capture();
-    EXPECT_EQ(again.fileCounter, 1);
+    EXPECT_EQ(again.fileCounter, 4);
+    frames(2);
+    engine.services().find<PhotoWriter>()->waitUntilIdle(std::chrono::seconds(10));
+    EXPECT_EQ(readPng(folders.data + "/Photo/3.png").width, 64);
+    EXPECT_EQ(fs::file_size(folders.data + "/Photo/41b.png"), 4u);
 }
 
 TEST_F(CaptureWorld, WithoutACameraNothingIsWritten) {

@@ -63,11 +63,14 @@ TEST(GyroView, TheLevelViewIsAPhoneHeldUpright) {
     EXPECT_NEAR((a * Vec3{0, 1, 0}).z, 1, 1e-4f);
 }
 
-TEST(MouseKeysGyro, StartsLevelFacingForward) {
+TEST(MouseKeysGyro, StartsFacingForwardTiltedDownAsAPhoneIsHeld) {
     MouseKeysGyro g;
     g.update(0);
-    expectNear(lookOf(g.attitude()), {0, 0, 1});
-    expectNear(upOf(g.attitude()), {0, 1, 0});
+    const float down = MouseKeysGyro::kStartPitch * kDeg2Rad;
+    EXPECT_NEAR(MouseKeysGyro::kStartPitch, -30, 5) << "about 30 degrees down";
+    expectNear(lookOf(g.attitude()), {0, std::sin(down), std::cos(down)});
+    EXPECT_GT(upOf(g.attitude()).y, 0.8f) << "upright";
+    EXPECT_NEAR(upOf(g.attitude()).x, 0, 1e-4f);
 }
 
 TEST(MouseKeysGyro, DraggingRightTurnsTheViewRightAndUpTiltsItUp) {
@@ -77,12 +80,12 @@ TEST(MouseKeysGyro, DraggingRightTurnsTheViewRightAndUpTiltsItUp) {
     const Vec3 look = lookOf(g.attitude());
     EXPECT_NEAR(yawOf(look), 40, 0.01f);
     EXPECT_GT(look.x, 0) << "to the right is +x when facing +z";
-    EXPECT_NEAR(look.y, 0, 1e-4f);
+    EXPECT_NEAR(std::asin(look.y) * kRad2Deg, MouseKeysGyro::kStartPitch, 0.01f);
 
     g.feedDrag(0, 30 / MouseKeysGyro::kDegreesPerPixel);  // tilt up 30 degrees
     g.update(1 / 60.0f);
     const Vec3 up = lookOf(g.attitude());
-    EXPECT_NEAR(std::asin(up.y) * kRad2Deg, 30, 0.01f);
+    EXPECT_NEAR(std::asin(up.y) * kRad2Deg, MouseKeysGyro::kStartPitch + 30, 0.01f);
     EXPECT_NEAR(yawOf(up), 40, 0.01f) << "tilting keeps the heading";
     EXPECT_GT(upOf(g.attitude()).y, 0.8f) << "the view stays upright";
 }
@@ -95,7 +98,7 @@ TEST(MouseKeysGyro, TurnsWorkedOutByTheHostAreDegrees) {
     service.update(1 / 60.0f);
     const Vec3 look = lookOf(service.attitude());
     EXPECT_NEAR(yawOf(look), 20, 0.01f);
-    EXPECT_NEAR(std::asin(look.y) * kRad2Deg, -20, 0.01f) << "down";
+    EXPECT_NEAR(std::asin(look.y) * kRad2Deg, MouseKeysGyro::kStartPitch - 20, 0.01f) << "down";
 }
 
 TEST(MouseKeysGyro, KeysSteerWhileHeldAndTheTiltStopsShortOfStraightUp) {

@@ -78,11 +78,13 @@ TEST(GameRoad, OneTapOnAnAnimalButtonToTheUnlockAndBackAfterARestart) {
         const pl::Vec3 screenPoint = w.camera().worldToScreenPoint(below);
         w.touchAt({screenPoint.x, screenPoint.y});
         EXPECT_TRUE(w.shown("ok"));
-        EXPECT_LT(pl::distance(w.obj("ok")->position(), below), 1.5f);
+        // The tap surface is lifted afresh after each tap, so the release meets it a little
+        // further along the same ray.
+        EXPECT_LT(pl::distance(w.obj("ok")->position(), below), 3.0f);
         ASSERT_TRUE(w.runUntil([&] { return !jewelRef; }, 30)) << "the jewel was not collected";
 
         // 7. The points are saved under "toplamPuan" and shown.
-        const int total = w.screen().toplamPuan;
+        int total = w.screen().toplamPuan;
         EXPECT_GE(total, 30);
         EXPECT_EQ(w.prefs().getInt("toplamPuan", -1), total);
         EXPECT_EQ(w.text("CoinText"), std::to_string(total));
@@ -91,6 +93,7 @@ TEST(GameRoad, OneTapOnAnAnimalButtonToTheUnlockAndBackAfterARestart) {
         ASSERT_TRUE(w.tap("GeriButton"));
         EXPECT_TRUE(w.shown("MainMenuPanel"));
         EXPECT_FALSE(w.shown("Dog"));
+        total = w.screen().toplamPuan;  // another jewel may have come its way meanwhile
         ASSERT_TRUE(w.tap("BonusCoinButton"));
         ASSERT_TRUE(w.runUntil([&] { return w.screen().toplamPuan == total + 250; }, 6));
         EXPECT_FALSE(w.shown("PuanPanel"));
