@@ -2,13 +2,14 @@
 // page, each a real picture of the screen at that stop (saved under the case's output folder
 // for a look beside the desktop tour's).
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
+import { root } from '../lib/paths.mjs';
 import { decodePng, difference, spread } from '../lib/png.mjs';
 
-const kStops = ['01-loading-canvas.png', '02-first-opening.png', '03-animal-grid.png',
-  '04-unlock-panel.png', '05-fish-grid.png', '06-creature-placed.png',
-  '07-roaming-with-jewels.png', '08-jewel-burst.png', '09-photo.png',
-  '10-in-house-interstitial.png', '11-garage.png'];
+// The stops are the desktop tour's own, as player/tour.cpp lists them.
+const kStops = [...readFileSync(path.join(root, 'player', 'tour.cpp'), 'utf8')
+  .matchAll(/"(\d\d-[a-z0-9-]+\.png)"/g)].map((m) => m[1]);
 
 export default {
   name: 'tour',
@@ -17,6 +18,7 @@ export default {
     const status = await app.waitForExit({ timeout: 180000 });
     assert.equal(status, 0, `the tour ended with status ${status}:\n  ${app.logTail()}`);
     const byName = new Map([...app.files].map(([name, bytes]) => [path.basename(name), bytes]));
+    assert.ok(kStops.length >= 10, `found only ${kStops.length} stops in player/tour.cpp`);
     const pictures = [];
     for (const stop of kStops) {
       const bytes = byName.get(stop);

@@ -95,8 +95,8 @@ export class AppPage {
     const m = /^scenario: finished with status (\d+)/.exec(text);
     if (m) this.exitStatus = Number(m[1]);
     this.waiters = this.waiters.filter((w) => !w.check(text));
-    // A scenario that ended will write none of the lines still awaited.
-    if (m) for (const w of this.waiters.splice(0)) w.ended(text);
+    // A scenario that ended, or an app that stopped, will write none of the lines still awaited.
+    if (m || /^page: the app stopped/.test(text)) for (const w of this.waiters.splice(0)) w.ended(text);
   }
 
   // The first log line (from the start of the page) that matches `pattern`, a string it
