@@ -1,5 +1,6 @@
 #include "platform/image/picture_decoder.h"
 
+#include "platform/core/threads.h"
 #include "platform/image/picture_fit.h"
 
 namespace pl {
@@ -22,6 +23,11 @@ std::shared_ptr<PictureDecoder::Job> PictureDecoder::decode(std::vector<std::uin
     job->limits_ = limits;
     job->fitWidth_ = fitWidth;
     job->fitHeight_ = fitHeight;
+    if constexpr (!kThreadsAvailable) {
+        // No worker to hand it to: decoded now, on the caller's thread.
+        finish(*job);
+        return job;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(job);
@@ -41,12 +47,16 @@ void PictureDecoder::work() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        Picture decoded = decodeFittedPicture(job->bytes_, job->limits_, job->fitWidth_,
-                                              job->fitHeight_, &job->error_);
-        job->bytes_ = {};
-        job->picture_ = std::move(decoded);
-        job->done_.store(true, std::memory_order_release);
+        finish(*job);
     }
+}
+
+void PictureDecoder::finish(Job& job) {
+    Picture decoded =
+        decodeFittedPicture(job.bytes_, job.limits_, job.fitWidth_, job.fitHeight_, &job.error_);
+    job.bytes_ = {};
+    job.picture_ = std::move(decoded);
+    job.done_.store(true, std::memory_order_release);
 }
 
 }  // namespace pl

@@ -2,7 +2,7 @@
 // Decoding pictures off the main thread. One worker decodes the queued files one at a time, so
 // at most one full-size picture is in memory at once, and makes each fit its box (picture_fit.h)
 // before handing it back, without an alpha channel when every pixel is opaque. The main thread
-// waits on a job's done() (a routine's until_done).
+// waits on a job's done() (a routine's until_done). Builds without threads decode in decode().
 //
 //   auto job = decoder.decode(std::move(bytes), limits, 1080, 2340);
 //   co_await pl::until_done(job);
@@ -55,6 +55,8 @@ class PictureDecoder {
 
   private:
     void work();
+    // Decodes and fits one job and marks it done.
+    static void finish(Job& job);
 
     std::mutex mutex_;
     std::condition_variable wake_;

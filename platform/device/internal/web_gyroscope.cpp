@@ -32,25 +32,26 @@ EM_JS(void, webOrientationListen, (), {
         o.state = 2;
         return;
     }
+    // Browsers that deliver the events without asking (Chromium, which also has
+    // requestPermission) are heard at once; where the page must ask (iOS), nothing arrives
+    // until a tap has asked and been granted.
+    listen();
     if (typeof DeviceOrientationEvent.requestPermission === 'function') {
-        // iOS: only a tap may ask.
         const ask = function() {
             document.removeEventListener('touchend', ask, true);
             document.removeEventListener('click', ask, true);
+            if (o.state === 1) return;
             DeviceOrientationEvent.requestPermission()
                 .then(function(answer) {
-                    if (answer === 'granted')
-                        listen();
-                    else
-                        o.state = 3;
+                    if (answer !== 'granted' && o.state !== 1) o.state = 3;
                 })
-                .catch(function() { o.state = 3; });
+                .catch(function() {
+                    if (o.state !== 1) o.state = 3;
+                });
         };
         document.addEventListener('touchend', ask, true);
         document.addEventListener('click', ask, true);
-        return;
     }
-    listen();
 });
 // clang-format on
 
