@@ -24,7 +24,11 @@
   }
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function(e) {
+    // register() alone leaves a known worker as it is for up to a day: ask for the site's
+    // worker again at every visit, so that a new build replaces the old one at once.
+    navigator.serviceWorker.register('sw.js').then(function(registration) {
+      return registration.update().catch(function() {});  // offline: the cached build runs
+    }).catch(function(e) {
       console.log('page: no offline start (' + e + ')');
     });
   }

@@ -22,13 +22,10 @@ self.addEventListener('activate', function(event) {
 self.addEventListener('fetch', function(event) {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(fetch(request).then(function(response) {
-    if (response.ok && response.type === 'basic') {
-      const copy = response.clone();
-      caches.open(CACHE).then(function(cache) { cache.put(request, copy); });
-    }
-    return response;
-  }).catch(function() {
+  // Nothing is put into the cache here: the install filled it with this build's files, which do
+  // not change under its name, and a late put from an old worker would bring back the cache a
+  // new build's worker has just dropped.
+  event.respondWith(fetch(request).catch(function() {
     return caches.open(CACHE).then(function(cache) {
       return cache.match(request, {ignoreSearch: true});
     }).then(function(hit) {

@@ -30,7 +30,7 @@ function cameraGaze(app) {
 
 // Pixels of the translucent yellow placement plane, in the 3D part of the screen (between the
 // top buttons and the bottom controls, away from the coin counter).
-const isPlane = (r, g, b) => r > 190 && g > 190 && r - b > 50 && g - b > 50;
+const isOrange = (r, g, b) => r > 200 && g > 70 && g < 170 && b < 80;
 const kViewBox = { x0: 0.1, y0: 0.27, x1: 0.9, y1: 0.68 };
 // The joystick's knob: light blue, in the lower left.
 const isKnob = (r, g, b) => b > 215 && r < 120 && g > 140 && g < 200;
@@ -71,12 +71,8 @@ export default {
     assert.ok(Math.abs(b.pitch + 30) < 1.5, `tilted phone: the view pitches ${b.pitch.toFixed(2)}, not -30`);
     assert.ok(Math.abs(((a.heading - b.heading + 540) % 360) - 180) < 1.5,
       `tilting changed the heading from ${a.heading.toFixed(1)} to ${b.heading.toFixed(1)}`);
-    // The plane lies where the gaze meets the floor: far off for the level phone, near for the
-    // tilted one, so it covers much more of the picture.
-    const far = pick(levelShot, isPlane, kViewBox), near = pick(tiltedShot, isPlane, kViewBox);
-    assert.ok(near.count > 200, `the tilted view shows no placement plane (${near.count} pixels)`);
-    assert.ok(near.count > 2 * far.count,
-      `placement plane: ${far.count} pixels level, ${near.count} tilted; tilted should be nearer`);
+    // The pictures differ where the 3D view is drawn (the drawn room behind stays still; the
+    // tilted phone has dropped its creature, so the plane itself is no longer shown there).
     assert.ok(difference(levelShot, tiltedShot, kViewBox) > 2, 'level and tilted pictures are the same');
 
     // The camera's picture behind the view: it moves from frame to frame, the room does not.
@@ -100,8 +96,6 @@ export default {
     t.file('joystick-before.png', await tilted.page.screenshot());
     const knob = pick(before, isKnob, kKnobBox);
     assert.ok(knob.count > 100, `no joystick knob on screen (${knob.count} pixels)`);
-    const plane0 = pick(before, isPlane, kViewBox);
-    assert.ok(plane0.count > 200, `no placement plane before the drag (${plane0.count} pixels)`);
     // A finger on the knob, dragged to the right and held there for some frames.
     const x = knob.x * tilted.size.width, y = knob.y * tilted.size.height;
     await tilted.touch('touchStart', x, y, 3);
@@ -109,16 +103,18 @@ export default {
       await tilted.touch('touchMove', x + 10 * k, y, 3);
       await tilted.waitFrames(1);
     }
-    await tilted.waitFrames(8);
+    await tilted.waitFrames(60);  // a full push crosses the floor in about two seconds
     const held = await tilted.screenshot();
     t.file('joystick-held.png', await tilted.page.screenshot());
     await tilted.touch('touchEnd', x + 40, y, 3);
     const knobHeld = pick(held, isKnob, kKnobBox);
     assert.ok(knobHeld.x > knob.x + 0.03,
       `the knob did not follow the finger: ${knob.x.toFixed(3)} -> ${knobHeld.x.toFixed(3)}`);
-    const plane1 = pick(held, isPlane, { x0: 0, y0: 0.27, x1: 1, y1: 0.68 });
-    const moved = plane1.count < plane0.count / 2 || plane1.x > plane0.x + 0.05;
-    assert.ok(moved, `the plane stayed: ${plane0.count} px at x ${plane0.x.toFixed(3)}, then ` +
-      `${plane1.count} px at x ${plane1.x.toFixed(3)}`);
+    // The dropped fish (its orange) goes right with the plane it stands on, much further than
+    // it roams by itself in that second.
+    const fish0 = pick(before, isOrange, kViewBox), fish1 = pick(held, isOrange, kViewBox);
+    assert.ok(fish0.count > 50, `no fish on screen before the drag (${fish0.count} pixels)`);
+    assert.ok(fish1.x > fish0.x + 0.1, `the fish stayed: ${fish0.count} px at x ` +
+      `${fish0.x.toFixed(3)}, then ${fish1.count} px at x ${fish1.x.toFixed(3)}`);
   },
 };
