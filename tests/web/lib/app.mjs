@@ -3,6 +3,13 @@
 // made, and ways to act on it as a phone would (touches, the orientation sensor).
 import { kHeight, kWidth, phoneViewport } from './browser.mjs';
 import { decodePng } from './png.mjs';
+import os from 'node:os';
+
+// Time-outs only guard against a hang. SwiftShader draws on the CPU, so a machine with few cores
+// (CI has two) runs the app several times slower: the guards grow with it.
+const kGuardScale = Number(process.env.PELLORA_WEB_GUARD_SCALE) ||
+  ((os.availableParallelism?.() ?? os.cpus().length) <= 4 ? 4 : 1);
+const guard = (ms) => ms * kGuardScale;
 
 const kInPage = () => {
   // The app hands files over as Uint8Array; base64 crosses into node far cheaper than JSON.
@@ -105,6 +112,7 @@ export class AppPage {
     const test = (t) => (typeof pattern === 'string' ? t.includes(pattern) : pattern.test(t));
     const seen = this.lines.slice(since).find(test);
     if (seen !== undefined) return Promise.resolve(seen);
+    timeout = guard(timeout);
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         this.waiters = this.waiters.filter((w) => w !== waiter);
@@ -129,7 +137,7 @@ export class AppPage {
   // Waits for the scenario's end; gives its status and checks globalThis.pelloraExit agrees.
   async waitForExit({ timeout = 150000 } = {}) {
     await this.waitForLog(/^scenario: finished with status \d+/, { timeout });
-    const exit = await this.page.waitForFunction(() => globalThis.pelloraExit, { timeout: 10000 })
+    const exit = await this.page.waitForFunction(() => globalThis.pelloraExit, { timeout: guard(10000) })
       .then((h) => h.jsonValue());
     if (exit.status !== this.exitStatus) {
       throw new Error(`pelloraExit says ${exit.status}, the log says ${this.exitStatus}`);
@@ -143,7 +151,7 @@ export class AppPage {
   async waitFrames(n, { timeout = 60000 } = {}) {
     const start = (await this.stats())?.frames ?? 0;
     await this.page.waitForFunction((f) => (globalThis.pelloraStats?.().frames ?? 0) >= f,
-      { timeout, polling: 'raf' }, start + n);
+      { timeout: guard(timeout), polling: 'raf' }, start + n);
   }
 
   async screenshot() {
