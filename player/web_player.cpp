@@ -16,6 +16,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/ui/ui_overlay.h"
 #include "player/options.h"
+#include "player/run_input.h"
 #include "player/scenario.h"
 #include "player/scenario_runner.h"
 #include "player/services_setup.h"
@@ -84,20 +85,9 @@ int main(int argc, char** argv) {
     const Options& options = *parsed;
 
     // Everything that can be wrong with the input is checked before anything is written.
-    pl::Settings settings = defaultSettings();
-    if (!options.tour.empty())
-        for (const auto& [key, value] : tourSettings())
-            settings.set(key, value);
-    if (!options.settings.empty() && !applySettingsFile(options.settings, settings, error))
-        return badInput(error);
-    if (!applySettingOverrides(options.sets, settings, error)) return badInput(error);
+    pl::Settings settings;
     Scenario scenario;
-    ScenarioError scenarioError;
-    if (!options.script.empty() && !loadScenario(options.script, scenario, scenarioError))
-        return badInput(scenarioError.text());
-    if (!options.tour.empty() &&
-        !parseScenario(tourScenario(options.tour), "tour", scenario, scenarioError))
-        return badInput(scenarioError.text());
+    if (!readRunInput(options, settings, scenario, error)) return badInput(error);
     const bool scripted = !options.script.empty() || !options.tour.empty();
 
     auto* run = new WebRun;  // the browser's loop outlives main()
