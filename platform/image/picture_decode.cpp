@@ -115,8 +115,10 @@ Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits
         if (tooLarge(pw, ph)) return fail(error, "too large: " + sizeText(pw, ph));
         if (!pngChunksFit(bytes)) return fail(error, "corrupt: a chunk runs past the end");
     }
-    if (looksLikeJpeg(bytes) && !jpegHuffmanTablesFit(bytes)) {
-        return fail(error, "corrupt: a Huffman table does not fit");
+    if (looksLikeJpeg(bytes)) {
+        if (const char* problem = jpegHuffmanProblem(bytes)) {
+            return fail(error, std::string("corrupt: ") + problem);
+        }
     }
 
     int w = 0, h = 0, comp = 0;

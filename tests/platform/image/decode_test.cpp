@@ -182,13 +182,52 @@ TEST(DecodePicture, HuffmanTablesThatDoNotFitAreRefusedBeforeDecoding) {
         {"counts cut short by the segment", jpegWithTable(jpeg, full, 0, 10), false},
         {"segment running past the end", jpegWithTable(jpeg, full, 256, 60000), false},
         {"256 codes", jpegWithTable(jpeg, full, 256), true},
+        {"257 codes after a stray byte", jpegWithTable(jpeg, over, 257), false},
     };
+    // An empty comment segment, then a stray byte that stb steps over.
+    const std::uint8_t stray[] = {0xFF, 0xFE, 0x00, 0x02, 0x01};
+    cases[4].bytes.insert(cases[4].bytes.begin() + 2, std::begin(stray), std::end(stray));
     for (const Case& c : cases) {
         std::string error;
         const Picture p = decodePicture(c.bytes, {}, &error);
         EXPECT_EQ(p.valid(), c.decodes) << c.name << ": " << error;
         if (!c.decodes) {
             EXPECT_EQ(error, "corrupt: a Huffman table does not fit") << c.name;
+        }
+    }
+}
+
+// A scan naming a table slot no DHT segment filled had stb decode with a table of
+// uninitialised memory: a crash that came and went with the heap's contents (found by the
+// picture fuzzer).
+TEST(DecodePicture, ScansUsingUndefinedHuffmanTablesAreRefused) {
+    const std::vector<std::uint8_t> jpeg = jpegOf(test::renderedScene(16, 16, 3));
+    std::size_t sos = 2;
+    while (sos + 1 < jpeg.size() && !(jpeg[sos] == 0xFF && jpeg[sos + 1] == 0xDA))
+        ++sos;
+    ASSERT_LT(sos + 5, jpeg.size());
+    const std::size_t components = jpeg[sos + 4];
+    struct Case {
+        const char* name;
+        std::uint8_t slots;  // DC slot in the high nibble, AC slot in the low
+        std::uint8_t spectralEnd;
+        bool decodes;
+    } cases[] = {
+        {"DC slot 3", 0x30, 63, false},
+        {"AC slot 2", 0x02, 63, false},
+        // A sequential picture decodes AC coefficients whatever range the scan gives.
+        {"AC slot 2 in a scan that claims DC only", 0x02, 0, false},
+        {"both defined", 0x00, 63, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = jpeg;
+        for (std::size_t i = 0; i < components; ++i)
+            bytes[sos + 6 + 2 * i] = c.slots;
+        bytes[sos + 6 + 2 * components] = c.spectralEnd;
+        std::string error;
+        EXPECT_EQ(decodePicture(bytes, {}, &error).valid(), c.decodes) << c.name << ": " << error;
+        if (!c.decodes) {
+            EXPECT_EQ(error, "corrupt: a scan uses a Huffman table never defined") << c.name;
         }
     }
 }
