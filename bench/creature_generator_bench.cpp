@@ -39,7 +39,8 @@ void BM_GenerateAllCreatures(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateAllCreatures)->Unit(benchmark::kMillisecond);
 
-// The same as the play screen does it: the sounds made on worker threads meanwhile.
+// The same as the play screen does it: the shared sounds made on worker threads meanwhile, the
+// creatures' own left for their first play.
 void BM_GenerateAllCreaturesPrepared(benchmark::State& state) {
     pl::Log log;
     log.setStderr(false);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <set>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -106,23 +105,13 @@ CreatureFactory::~CreatureFactory() {
 
 void CreatureFactory::prepareSounds(int threads) {
     if (!preparing_.empty() || threads <= 0) return;
-    // Every recipe the catalogue asks for, once; the music first, it is the longest.
+    // The shared sounds, the music first (it is the longest). A creature's own sounds are made
+    // when first played: about half a millisecond each, and most creatures are never opened.
     std::vector<std::pair<std::string, std::function<std::vector<float>()>>> jobs;
     const std::uint64_t seed = options_.seed;
     for (const std::string& name : sharedSoundNames())
         jobs.push_back({"=" + name, [name, seed] { return gen::synthSharedSound(name, seed); }});
-    std::set<std::string> seen;
-    for (const CreatureEntry& e : catalogue_.creatures) {
-        std::vector<std::string> names = e.sound.clips;
-        for (const CreatureState& st : e.animator.states)
-            if (st.audio) names.insert(names.end(), st.audio->clips.begin(), st.audio->clips.end());
-        for (const std::string& name : names) {
-            const std::string recipe = gen::soundRecipe(e, name);
-            if (!seen.insert(recipe).second) continue;
-            jobs.push_back(
-                {recipe, [e, name, seed] { return gen::synthCreatureSound(e, name, seed); }});
-        }
-    }
+    threads = std::min(threads, static_cast<int>(jobs.size()));
     const std::size_t n = static_cast<std::size_t>(threads);
     for (std::size_t t = 0; t < n; ++t) {
         std::vector<std::pair<std::string, std::function<std::vector<float>()>>> mine;
@@ -341,15 +330,12 @@ pl::AudioClipPtr CreatureFactory::sound(int index, std::string_view name) {
         if (!gen::isSoundName(name))
             log_.write("generator: " + e.name + ": no recipe for the sound \"" + std::string(name) +
                        "\"; its voice is used");
-        collectPreparedSounds();
-        std::vector<float> samples;
-        if (auto p = prepared_.find(recipe); p != prepared_.end()) {
-            samples = std::move(p->second);
-            prepared_.erase(p);
-        } else {
-            samples = gen::synthCreatureSound(e, name, options_.seed);
-        }
-        clip = pl::AudioClip::fromSamples(recipe, std::move(samples), 1, gen::kSampleRate);
+        clip = pl::AudioClip::deferred(
+            recipe,
+            [e, sound = std::string(name), seed = options_.seed] {
+                return gen::synthCreatureSound(e, sound, seed);
+            },
+            1, gen::kSampleRate);
         recipes_.emplace(recipe, clip);
     }
     s->sounds.emplace(std::string(name), clip);

@@ -1,7 +1,8 @@
 #pragma once
 // The creature generator's service: from the creature catalogue it makes, at first use and once
 // per creature, the low-poly model (parts with meshes under the animator's object), the pose
-// clip of every state, the creature's sounds, the app's shared sounds and the grid buttons'
+// clip of every state, the creature's sounds (deferred: made when first played), the app's
+// shared sounds and the grid buttons'
 // pictures. Everything is cached: later copies share the meshes, clips and sounds.
 //
 //   CreatureFactory& f = CreatureFactory::install(engine, catalogue);
@@ -115,9 +116,9 @@ class CreatureFactory : public pl::EngineSystem {
     // (logged).
     pl::AudioClipPtr sharedSound(std::string_view name);
     static const std::vector<std::string>& sharedSoundNames();
-    // Starts making every creature's sounds and the shared sounds on `threads` worker threads;
-    // the first sound asked for waits for them. install() calls it. The sounds are the same as
-    // when made one by one.
+    // Starts making the shared sounds on up to `threads` worker threads; the first one asked
+    // for waits for them. install() calls it. A creature's sounds are deferred clips, made when
+    // first played. The sounds are the same either way.
     void prepareSounds(int threads);
     // Worker batches still making sounds (real-time work the headless host paces for).
     std::size_t soundsPreparing() const;

@@ -20,6 +20,26 @@ AudioClipPtr AudioClip::fromSamples(std::string name, std::vector<float> samples
     return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), channels, sampleRate));
 }
 
+AudioClipPtr AudioClip::deferred(std::string name, std::function<std::vector<float>()> make,
+                                 int channels, int sampleRate) {
+    AudioClipPtr made = fromSamples(std::move(name), std::vector<float>{}, channels, sampleRate);
+    made->make_ = std::move(make);
+    made->made_.store(!made->make_, std::memory_order_release);
+    return made;
+}
+
+void AudioClip::makeSamples() const {
+    std::call_once(once_, [this] {
+        if (make_) {
+            samples_ = make_();
+            samples_.resize(samples_.size() -
+                            samples_.size() % static_cast<std::size_t>(channels_));
+            make_ = nullptr;  // its captures (a catalogue entry) go with it
+        }
+        made_.store(true, std::memory_order_release);
+    });
+}
+
 AudioClipPtr AudioClip::fromSamples(std::string name, const std::vector<std::int16_t>& samples,
                                     int channels, int sampleRate) {
     std::vector<float> f(samples.size());

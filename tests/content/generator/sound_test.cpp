@@ -153,6 +153,21 @@ TEST_F(Sounds, TheSameSeedGivesTheSameSounds) {
     EXPECT_TRUE(gen::synthSharedSound("nothing", 5).empty());
 }
 
+// 87 creatures' sounds made at start took 12 MB while most creatures are never opened.
+TEST_F(Sounds, ACreaturesSoundsAreMadeWhenFirstPlayedAndShared) {
+    CreatureFactory fresh(pellora::test::realCatalogue(), log);
+    for (const CreatureEntry& e : fresh.catalogue().creatures)
+        for (const pl::AudioClipPtr& clip : fresh.sounds(e.index))
+            ASSERT_FALSE(clip->made()) << e.name << " " << clip->name();
+    const pl::AudioClipPtr dogStep = fresh.sound(48, "step");
+    EXPECT_GT(dogStep->length(), 0.0f);  // what playing it asks first
+    EXPECT_TRUE(dogStep->made());
+    EXPECT_TRUE(fresh.sound(72, "step")->made()) << "the fox shares the dog's steps";
+    EXPECT_FALSE(fresh.sound(48, "voice")->made());
+    EXPECT_EQ(dogStep->samples(), factory.sound(48, "step")->samples())
+        << "the same samples as made at once";
+}
+
 TEST_F(Sounds, SoundsPreparedOnWorkerThreadsAreTheSameAsThoseMadeOneByOne) {
     CreatureFactory threaded(pellora::test::realCatalogue(), log);
     threaded.prepareSounds(3);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
+#include "platform/core/threads.h"
 
 using namespace pl;
 
@@ -175,6 +178,36 @@ TEST(AudioClip, FromSamplesDropsAPartFrameAndScalesShorts) {
     AudioClipPtr s = AudioClip::fromSamples("t", std::vector<std::int16_t>{-32768, 16384}, 1, 8000);
     EXPECT_FLOAT_EQ(s->samples()[0], -1.0f);
     EXPECT_FLOAT_EQ(s->samples()[1], 0.5f);
+}
+
+// A deferred clip's samples are made by its first reader, once, even when two threads ask at
+// the same time; until then the clip holds none.
+TEST(AudioClip, DeferredSamplesAreMadeOnceByTheFirstReader) {
+    std::atomic<int> calls{0};
+    AudioClipPtr c = AudioClip::deferred(
+        "d",
+        [&calls] {
+            ++calls;
+            return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+        },
+        2, 100);
+    EXPECT_FALSE(c->made());
+    EXPECT_EQ(calls, 0) << "nothing is made before it is needed";
+    EXPECT_EQ(c->name(), "d");
+    EXPECT_EQ(c->channels(), 2);
+    EXPECT_EQ(c->sampleRate(), 100);
+    if (kThreadsAvailable) {
+        std::thread other([&c] { EXPECT_EQ(c->frames(), 2u); });
+        EXPECT_FLOAT_EQ(c->length(), 0.02f);
+        other.join();
+    } else {
+        EXPECT_FLOAT_EQ(c->length(), 0.02f);
+    }
+    EXPECT_TRUE(c->made());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(c->samples().size(), 4u) << "the part-frame is dropped as fromSamples does";
+    EXPECT_FLOAT_EQ(c->sample(1, 1), 0.4f);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
