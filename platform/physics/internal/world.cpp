@@ -46,6 +46,15 @@ void poseInBody(const GameObject& o, const GameObject& bodyObject, Vec3 center, 
     rotation = r;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (3.6 MB)
+// made up front. A scene here has a few dozen bodies; past the pools Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 ColliderEntry::ColliderEntry(Collider& c) : collider(&c), ref(&c), key(keyOf(c)) {}
@@ -55,7 +64,7 @@ BodyEntry::~BodyEntry() = default;
 
 World::World(Log& log)
     : log_(log),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
