@@ -9,7 +9,6 @@ find_package(CURL REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(PNG REQUIRED)
 find_package(SDL2 REQUIRED)
-find_package(SDL2_mixer QUIET)
 find_package(OpenGL REQUIRED COMPONENTS EGL OpenGL)
 find_package(Bullet REQUIRED)  # CMake's own module: the package's config file is broken
 find_package(GTest REQUIRED)

@@ -29,7 +29,7 @@ pellora_web_import(nlohmann_json::nlohmann_json INCLUDES ${web_headers})
 pellora_web_import(CLI11::CLI11 INCLUDES ${web_headers})
 set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/web-config CACHE PATH "" FORCE)
 # The desktop-only packages: nothing in the web build links them.
-foreach(t CURL::libcurl SDL2::SDL2 SDL2_mixer::SDL2_mixer OpenGL::EGL OpenGL::OpenGL PNG::PNG
+foreach(t CURL::libcurl SDL2::SDL2 OpenGL::EGL OpenGL::OpenGL PNG::PNG
         PkgConfig::HTTPLIB)
   pellora_web_import(${t})
 endforeach()
@@ -47,7 +47,7 @@ add_link_options(-fexceptions)
 
 # Sources that only the desktop builds: SDL2, EGL, V4L2, libcurl, processes.
 set(PELLORA_DESKTOP_ONLY
-    window_host.cpp egl_offscreen_context.cpp headless_host.cpp sdl_mixer_backend.cpp
+    window_host.cpp egl_offscreen_context.cpp headless_host.cpp sdl_audio_backend.cpp
     v4l2_camera.cpp gyroscope_gamepad.cpp curl_failure.cpp http_client.cpp)
 
 # stb's implementations (Debian's libstb is a shared library of the desktop's).

@@ -4,7 +4,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/recording_backend.h"
-#include "platform/audio/sdl_mixer_backend.h"
+#include "platform/audio/sdl_audio_backend.h"
 #include "platform/device/camera_feed.h"
 #include "platform/device/clock.h"
 #include "platform/device/files.h"
@@ -74,7 +74,7 @@ PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
 #ifdef __EMSCRIPTEN__
     backend = pl::WebAudioBackend::open(engine.log());
 #else
-    if (!setup.headless) backend = pl::SdlMixerBackend::open(engine.log());
+    if (!setup.headless) backend = pl::SdlAudioBackend::open(engine.log());
 #endif
     if (!backend) backend = std::make_unique<pl::RecordingBackend>();
     engine.addSystemService(std::make_unique<pl::Audio>(engine, std::move(backend)));

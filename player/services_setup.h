@@ -30,7 +30,7 @@ struct PlayerServices {
 };
 
 // Registers, in order: settings, folders, the preference store, input, user-interface events,
-// physics, tweens, audio (SDL2_mixer in a window, the recording device headless), HTTP. The
+// physics, tweens, audio (SDL2 audio in a window, the recording device headless), HTTP. The
 // host adds the renderer; the subsystems add their own services when their scenes need them.
 PlayerServices installServices(pl::Engine& engine, const pl::Settings& settings,
                                const ServiceSetup& setup);

@@ -1,6 +1,6 @@
 #pragma once
 // Where the sound goes: the device behind the Audio service. The service decides what plays and
-// keeps every voice's position; a backend makes it heard (SdlMixerBackend) or writes it down
+// keeps every voice's position; a backend makes it heard (SdlAudioBackend) or writes it down
 // (RecordingBackend). Calls come from the main thread.
 
 #include <cstdint>
@@ -37,7 +37,7 @@ struct VoiceStart {
 class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
-    // A short name for log lines ("sdl-mixer", "recording").
+    // A short name for log lines ("sdl-audio", "recording").
     virtual std::string_view name() const = 0;
     virtual void start(const VoiceStart& voice) = 0;
     // The voice ends: asked for (`finished` false) or because its clip played to the end.

@@ -67,7 +67,8 @@ bool StillCameraSource::start(int width, int height) {
 
 bool StillCameraSource::takeFrame(CameraFrame& out) {
     if (!pending_) return false;
-    out = frame_;  // a copy: a later start delivers it again
+    out = std::move(frame_);  // the feed's texture holds it now; a later start draws it again
+    frame_ = {};
     pending_ = false;
     return true;
 }

@@ -1,4 +1,4 @@
-// The SDL2_mixer device on SDL's dummy driver, which plays in real time with no sound card.
+// The SDL audio device on SDL's dummy driver, which plays in real time with no sound card.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/recording_backend.h"
-#include "platform/audio/sdl_mixer_backend.h"
+#include "platform/audio/sdl_audio_backend.h"
 #include "platform/core/engine.h"
 
 using namespace pl;
@@ -33,12 +33,12 @@ bool waitFor(F done, double seconds) {
     return true;
 }
 
-TEST(SdlMixerBackend, PlaysAClipOnTheDummyDriver) {
+TEST(SdlAudioBackend, PlaysAClipOnTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Log log;
     log.setStderr(false);
     LogCapture capture(log);
-    auto device = SdlMixerBackend::open(log);
+    auto device = SdlAudioBackend::open(log);
     if (!device) GTEST_SKIP() << "SDL audio did not open here: " << capture.lines().front();
     EXPECT_TRUE(capture.contains("audio: playing through dummy"));
     VoiceStart v;
@@ -54,13 +54,13 @@ TEST(SdlMixerBackend, PlaysAClipOnTheDummyDriver) {
     device.reset();
 }
 
-TEST(SdlMixerBackend, ServesTheAudioServiceAndItsPause) {
+TEST(SdlAudioBackend, ServesTheAudioServiceAndItsPause) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Engine engine;
     engine.log().setStderr(false);
-    auto device = SdlMixerBackend::open(engine.log());
+    auto device = SdlAudioBackend::open(engine.log());
     if (!device) GTEST_SKIP() << "SDL audio did not open here";
-    SdlMixerBackend* raw = device.get();
+    SdlAudioBackend* raw = device.get();
     Audio& audio = engine.addSystemService(std::make_unique<Audio>(engine, std::move(device)));
     GameObject& o = engine.createObject("speaker");
     auto& s = o.addComponent<AudioSource>();
@@ -79,7 +79,7 @@ TEST(SdlMixerBackend, ServesTheAudioServiceAndItsPause) {
     EXPECT_EQ(raw->voiceCount(), 0u);
 }
 
-TEST(SdlMixerBackend, FallsBackToRecordingWhenNoDeviceOpens) {
+TEST(SdlAudioBackend, FallsBackToRecordingWhenNoDeviceOpens) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Log log;
     log.setStderr(false);
