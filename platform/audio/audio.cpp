@@ -45,10 +45,36 @@ void Audio::makeRoom() {
     voices_.erase(victim);
 }
 
+void Audio::noteHeard(const AudioClipPtr& clip) {
+    if (!clip->deferredSamples()) return;
+    const double at = engine_.time().unscaledTime();
+    for (Heard& h : heard_)
+        if (h.clip.lock() == clip) {
+            h.at = at;
+            return;
+        }
+    heard_.push_back({clip, at});
+}
+
+void Audio::forgetUnheard() {
+    const double now = engine_.time().unscaledTime();
+    std::erase_if(heard_, [&](const Heard& h) {
+        const AudioClipPtr clip = h.clip.lock();
+        if (!clip) return true;
+        if (now - h.at < kForgetAfterSeconds) return false;
+        if (std::any_of(voices_.begin(), voices_.end(),
+                        [&](const Voice& v) { return v.clip == clip; }))
+            return false;  // a long loop still playing
+        clip->release();
+        return true;
+    });
+}
+
 VoiceId Audio::startVoice(const AudioSource& source, AudioClipPtr clip, float volumeScale,
                           bool oneShot, double offset) {
     if (!clip) return 0;
     makeRoom();
+    noteHeard(clip);
     Voice v;
     v.id = nextVoice_++;
     v.source = Ref<AudioSource>(const_cast<AudioSource*>(&source));
@@ -119,6 +145,7 @@ void Audio::sourceChanged(const AudioSource& source) {
 }
 
 void Audio::pollHost(Engine& engine) {
+    if (!heard_.empty()) forgetUnheard();
     if (paused_ || voices_.empty()) return;
     const double dt = engine.time().unscaledDeltaTime();
     std::erase_if(voices_, [&](Voice& v) {

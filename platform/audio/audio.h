@@ -8,7 +8,8 @@
 // (pollHost) by the frame's real duration times the voice's pitch, and ends the ones that
 // reached their clip's end. While paused (setPaused(true)) every voice holds where it is;
 // voices started meanwhile wait at their start; all go on together on resume. The pause lasts
-// across scene loads until changed.
+// across scene loads until changed. A deferred clip (audio_clip.h) not heard for
+// kForgetAfterSeconds lets its samples go, so memory holds only the sounds of late.
 //
 //   engine.addSystemService(std::make_unique<pl::Audio>(engine, pl::openAudioBackend(log)));
 
@@ -29,6 +30,8 @@ class Audio final : public EngineSystem {
     // At most this many voices sound at once; a new one beyond stops the oldest one-shot (or
     // the oldest voice when none is a one-shot).
     static constexpr std::size_t kMaxVoices = 64;
+    // Real seconds after which a deferred clip nobody plays releases its samples.
+    static constexpr double kForgetAfterSeconds = 30;
 
     Audio(Engine& engine, std::unique_ptr<AudioBackend> backend);
     ~Audio() override;
@@ -46,7 +49,8 @@ class Audio final : public EngineSystem {
     // Voices playing (held ones included).
     std::size_t voiceCount() const { return voices_.size(); }
 
-    // Frame step 1: moves the voices on and ends the finished ones.
+    // Frame step 1: moves the voices on, ends the finished ones and releases the samples of
+    // deferred clips not heard of late.
     void pollHost(Engine& engine) override;
 
   private:
@@ -75,6 +79,15 @@ class Audio final : public EngineSystem {
     AudioStamp now() const;
     const Voice* find(VoiceId id) const;
     void makeRoom();
+    void noteHeard(const AudioClipPtr& clip);
+    void forgetUnheard();
+
+    // Deferred clips played, with the real time they were last started.
+    struct Heard {
+        std::weak_ptr<const AudioClip> clip;
+        double at = 0;
+    };
+    std::vector<Heard> heard_;
 
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;

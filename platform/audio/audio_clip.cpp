@@ -6,7 +6,8 @@ namespace pl {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
     : name_(std::move(name)),
-      samples_(std::move(samples)),
+      samples_(std::make_shared<const std::vector<float>>(std::move(samples))),
+      frames_(samples_->size() / static_cast<std::size_t>(channels)),
       channels_(channels),
       sampleRate_(sampleRate) {}
 
@@ -22,22 +23,42 @@ AudioClipPtr AudioClip::fromSamples(std::string name, std::vector<float> samples
 
 AudioClipPtr AudioClip::deferred(std::string name, std::function<std::vector<float>()> make,
                                  int channels, int sampleRate) {
-    AudioClipPtr made = fromSamples(std::move(name), std::vector<float>{}, channels, sampleRate);
-    made->make_ = std::move(make);
-    made->made_.store(!made->make_, std::memory_order_release);
-    return made;
+    std::shared_ptr<AudioClip> clip = std::const_pointer_cast<AudioClip>(
+        fromSamples(std::move(name), std::vector<float>{}, channels, sampleRate));
+    if (make) {
+        clip->make_ = std::move(make);
+        clip->samples_.reset();
+        clip->frames_ = kUnknown;
+    }
+    return clip;
 }
 
-void AudioClip::makeSamples() const {
-    std::call_once(once_, [this] {
-        if (make_) {
-            samples_ = make_();
-            samples_.resize(samples_.size() -
-                            samples_.size() % static_cast<std::size_t>(channels_));
-            make_ = nullptr;  // its captures (a catalogue entry) go with it
-        }
-        made_.store(true, std::memory_order_release);
-    });
+std::shared_ptr<const std::vector<float>> AudioClip::sharedSamples() const {
+    std::lock_guard lock(mutex_);
+    if (!samples_) {
+        std::vector<float> made = make_();
+        made.resize(made.size() - made.size() % static_cast<std::size_t>(channels_));
+        frames_.store(made.size() / static_cast<std::size_t>(channels_));
+        samples_ = std::make_shared<const std::vector<float>>(std::move(made));
+    }
+    return samples_;
+}
+
+std::size_t AudioClip::frames() const {
+    const std::size_t known = frames_.load();
+    return known != kUnknown ? known
+                             : sharedSamples()->size() / static_cast<std::size_t>(channels_);
+}
+
+bool AudioClip::made() const {
+    std::lock_guard lock(mutex_);
+    return samples_ != nullptr;
+}
+
+void AudioClip::release() const {
+    if (!make_) return;
+    std::lock_guard lock(mutex_);
+    samples_.reset();
 }
 
 AudioClipPtr AudioClip::fromSamples(std::string name, const std::vector<std::int16_t>& samples,

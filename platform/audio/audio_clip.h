@@ -1,8 +1,10 @@
 #pragma once
 // Sound clips: a name and mono or stereo samples at a sample rate, shared by the sources that
 // play them. Clips are content, not scene objects: they are held by shared pointer. A generated
-// clip may be deferred: its samples are made the first time its length or samples are asked
-// for (on the main thread, when it is first played), so sounds nobody plays take no memory.
+// clip may be deferred: its samples are made the first time they are needed (when it is first
+// played) and may be let go while nobody hears it (release()), to be made again, the same,
+// when next played; so sounds nobody plays take no memory. A voice that plays a clip holds its
+// own reference to the samples (sharedSamples()), so a release never pulls them from under it.
 
 #include <atomic>
 #include <cstddef>
@@ -26,8 +28,9 @@ class AudioClip {
     // A trailing part-frame is dropped.
     static AudioClipPtr fromSamples(std::string name, std::vector<float> samples, int channels,
                                     int sampleRate);
-    // A clip whose samples `make` returns when first needed, once, from whichever thread asks
-    // first; until then it holds none. The clip is then as fromSamples(name, make(), ...).
+    // A clip whose samples `make` returns when needed, from whichever thread asks first, and
+    // again after a release(); `make` must give the same samples every time. Until then the
+    // clip holds none.
     static AudioClipPtr deferred(std::string name, std::function<std::vector<float>()> make,
                                  int channels, int sampleRate);
     // The same from 16-bit samples.
@@ -43,41 +46,39 @@ class AudioClip {
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
-    // Sample frames (one sample per channel each). Makes a deferred clip's samples.
-    std::size_t frames() const {
-        ensureMade();
-        return samples_.size() / static_cast<std::size_t>(channels_);
-    }
-    // Seconds. Makes a deferred clip's samples.
+    // Sample frames (one sample per channel each). Makes a deferred clip's samples the first
+    // time; known without them after that.
+    std::size_t frames() const;
+    // Seconds (as frames()).
     float length() const { return static_cast<float>(static_cast<double>(frames()) / sampleRate_); }
-    // Interleaved samples. Makes a deferred clip's samples.
-    const std::vector<float>& samples() const {
-        ensureMade();
-        return samples_;
-    }
-    // False while a deferred clip's samples are still to be made.
-    bool made() const { return made_.load(std::memory_order_acquire); }
-    // Sample of `channel` at `frame` (0 past the end). The mixer's inner loop: it does not make
-    // a deferred clip's samples (frames() or length(), asked first, did).
+    // Interleaved samples, made when needed. The reference holds until release().
+    const std::vector<float>& samples() const { return *sharedSamples(); }
+    // The samples, made when needed, held for as long as the caller keeps the pointer.
+    std::shared_ptr<const std::vector<float>> sharedSamples() const;
+    // Sample of `channel` at `frame` (0 past the end). Makes the samples when needed.
     float sample(std::size_t frame, int channel) const {
+        const std::vector<float>& all = samples();
         const std::size_t i =
             frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
-        return i < samples_.size() ? samples_[i] : 0.0f;
+        return i < all.size() ? all[i] : 0.0f;
     }
+    // True for a deferred clip: its samples can be let go and made again.
+    bool deferredSamples() const { return static_cast<bool>(make_); }
+    // False while a deferred clip's samples are not in memory.
+    bool made() const;
+    // A deferred clip lets its samples go (voices holding them keep theirs); made again when
+    // next needed. Nothing for other clips.
+    void release() const;
 
   private:
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
-    void ensureMade() const {
-        if (!made()) makeSamples();
-    }
-    void makeSamples() const;
 
     std::string name_;
-    // Written once, under once_, by a deferred clip's first reader; read-only after.
-    mutable std::vector<float> samples_;
-    mutable std::function<std::vector<float>()> make_;
-    mutable std::once_flag once_;
-    mutable std::atomic<bool> made_{true};
+    std::function<std::vector<float>()> make_;  // set once, before the clip is shared
+    mutable std::mutex mutex_;                  // guards samples_
+    mutable std::shared_ptr<const std::vector<float>> samples_;
+    static constexpr std::size_t kUnknown = ~std::size_t{0};
+    mutable std::atomic<std::size_t> frames_{kUnknown};
     int channels_ = 1;
     int sampleRate_ = 44100;
 };

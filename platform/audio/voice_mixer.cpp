@@ -18,12 +18,15 @@ VoiceMixer::Voice* VoiceMixer::find(VoiceId id) {
 }
 
 void VoiceMixer::start(const VoiceStart& s) {
-    if (!s.clip || s.clip->frames() == 0) return;
+    if (!s.clip) return;
+    std::shared_ptr<const std::vector<float>> samples = s.clip->sharedSamples();
+    if (samples->size() < static_cast<std::size_t>(s.clip->channels())) return;  // no frame
     stop(s.id);
     if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());  // a stalled device
     Voice v;
     v.id = s.id;
     v.clip = s.clip;
+    v.samples = std::move(samples);
     v.frame = std::max(0.0, s.offset) * s.clip->sampleRate();
     v.volume = s.volume;
     v.pitch = clampPitch(s.pitch);
@@ -57,10 +60,16 @@ double VoiceMixer::position(VoiceId id) const {
 
 bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) const {
     const AudioClip& c = *v.clip;
-    const double length = static_cast<double>(c.frames());
+    const std::vector<float>& data = *v.samples;  // the voice's own: a release leaves it be
+    const std::size_t channels = static_cast<std::size_t>(c.channels());
+    const std::size_t count = data.size() / channels;
+    const double length = static_cast<double>(count);
     const double step = static_cast<double>(v.pitch) * c.sampleRate() / outputRate_;
     const float gain = v.muted ? 0.0f : v.volume * master_;
-    const bool stereo = c.channels() == 2;
+    const bool stereo = channels == 2;
+    auto at = [&](std::size_t frame, std::size_t channel) {
+        return frame < count ? data[frame * channels + channel] : 0.0f;
+    };
     for (int i = 0; i < frames; ++i) {
         if (v.frame >= length) {
             if (!v.loop) return false;
@@ -69,9 +78,9 @@ bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) const {
         const auto i0 = static_cast<std::size_t>(v.frame);
         const float f = static_cast<float>(v.frame - static_cast<double>(i0));
         // The sample after the last is the first again in a loop, silence otherwise.
-        const std::size_t i1 = i0 + 1 < c.frames() ? i0 + 1 : (v.loop ? 0 : c.frames());
-        const float l = c.sample(i0, 0) + (c.sample(i1, 0) - c.sample(i0, 0)) * f;
-        const float r = stereo ? c.sample(i0, 1) + (c.sample(i1, 1) - c.sample(i0, 1)) * f : l;
+        const std::size_t i1 = i0 + 1 < count ? i0 + 1 : (v.loop ? 0 : count);
+        const float l = at(i0, 0) + (at(i1, 0) - at(i0, 0)) * f;
+        const float r = stereo ? at(i0, 1) + (at(i1, 1) - at(i0, 1)) * f : l;
         out[2 * i] += l * gain;
         out[2 * i + 1] += r * gain;
         v.frame += step;

@@ -6,6 +6,7 @@
 // sides. Not thread-safe: the device backend guards it with a lock.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -40,7 +41,8 @@ class VoiceMixer {
     struct Voice {
         VoiceId id = 0;
         AudioClipPtr clip;
-        double frame = 0;  // position in clip frames
+        std::shared_ptr<const std::vector<float>> samples;  // held while the voice plays
+        double frame = 0;                                   // position in clip frames
         float volume = 1;
         float pitch = 1;
         bool muted = false;

@@ -208,6 +208,20 @@ TEST(AudioClip, DeferredSamplesAreMadeOnceByTheFirstReader) {
     EXPECT_EQ(c->samples().size(), 4u) << "the part-frame is dropped as fromSamples does";
     EXPECT_FLOAT_EQ(c->sample(1, 1), 0.4f);
     EXPECT_EQ(calls, 1);
+
+    // Let go, they are made again, the same, when next needed; a holder keeps its copy.
+    const auto held = c->sharedSamples();
+    c->release();
+    EXPECT_FALSE(c->made());
+    EXPECT_EQ(c->frames(), 2u) << "the length is known without the samples";
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(held->size(), 4u);
+    EXPECT_EQ(c->samples(), *held);
+    EXPECT_EQ(calls, 2);
+
+    AudioClipPtr plain = AudioClip::fromSamples("p", std::vector<float>{0.5f}, 1, 100);
+    plain->release();
+    EXPECT_TRUE(plain->made()) << "only a deferred clip can make its samples again";
 }
 
 }  // namespace

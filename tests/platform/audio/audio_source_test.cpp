@@ -305,4 +305,34 @@ TEST_F(Sources, TooManyVoicesStopTheOldestOneShot) {
     EXPECT_EQ(first.clip, "shot0");
 }
 
+// Sounds nobody hears take no memory: a deferred clip lets its samples go once it has not been
+// started for kForgetAfterSeconds, unless a voice still plays it (the mixer makes them again when
+// it next plays the clip).
+TEST_F(Sources, DeferredClipsNotHeardOfLateLetTheirSamplesGo) {
+    int made = 0;
+    auto deferred = [&made](const std::string& name) {
+        return AudioClip::deferred(
+            name,
+            [&made] {
+                ++made;
+                return std::vector<float>(800, 0.25f);  // 0.1 s at 8 kHz
+            },
+            1, 8000);
+    };
+    AudioClipPtr blip = deferred("blip"), hum = deferred("hum");
+    AudioSource& once = source("once", blip);
+    AudioSource& loop = source("loop", hum);
+    loop.setLoop(true);
+    once.play();
+    loop.play();
+    EXPECT_TRUE(blip->made());
+    const int steps = static_cast<int>(Audio::kForgetAfterSeconds / 0.5) - 2;
+    frames(steps, 0.5f);
+    EXPECT_TRUE(blip->made()) << "heard " << (steps * 0.5) << " s ago: kept";
+    frames(4, 0.5f);
+    EXPECT_FALSE(blip->made()) << "not heard for longer: let go";
+    EXPECT_TRUE(hum->made()) << "a loop that plays on keeps its samples";
+    EXPECT_EQ(made, 2) << "each made once";
+}
+
 }  // namespace

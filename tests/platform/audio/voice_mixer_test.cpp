@@ -128,4 +128,17 @@ TEST(VoiceMixer, StartsAtAnOffsetAndSeeks) {
     EXPECT_NEAR(mixed(m, 1)[0], 0.020f, 1e-6f);
 }
 
+// A deferred clip let go while a voice plays it: the voice plays on from the samples it holds.
+TEST(VoiceMixer, AVoiceKeepsItsSamplesWhenItsClipLetsThemGo) {
+    AudioClipPtr clip = AudioClip::deferred(
+        "ramp", [] { return ramp(400, 1000)->samples(); }, 1, 1000);
+    VoiceMixer m(1000);
+    m.start(voice(1, clip));
+    clip->release();
+    EXPECT_FALSE(clip->made());
+    const auto out = mixed(m, 10);
+    EXPECT_NEAR(out[18], 0.009f, 1e-6f);
+    EXPECT_FALSE(clip->made()) << "the mixer read its own copy, it did not make them again";
+}
+
 }  // namespace
