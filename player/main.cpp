@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/heap_policy.h"
 #include "player/options.h"
 #include "player/player_app.h"
 
@@ -11,6 +12,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    pl::returnLargeBlocksToTheSystem();
     std::string error, help;
     auto options = pellora::parseOptions(argc, argv, error, help);
     if (!options) {

@@ -5,7 +5,8 @@
 //
 //   pellora_soak --frames N --seed S
 //
-// After warm-up, resident memory may grow by at most 2 MB and the counts of live objects,
+// After warm-up, resident memory (its median) may grow by at most 2 MB, with no peak past twice
+// that level, and the counts of live objects,
 // handles, routines, scheduled calls and tweens must stay flat; the point total saved in the
 // preference store must equal what the run paid in and out. Exit status 0 when all hold.
 
@@ -23,6 +24,7 @@
 #include "app/AppManager.h"
 #include "content/creature_catalogue.h"
 #include "game/OyunYoneticisi.h"
+#include "platform/core/heap_policy.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
@@ -334,10 +336,25 @@ int run(int frames, std::uint64_t seed) {
         std::printf("soak: too few samples after warm-up\n");
         return 1;
     }
-    long rssAtWarm = warm.back().rssKb, rssMax = 0;
+    // Resident memory as it usually stands, the median of the samples, over the first and the
+    // second half after warm-up: a leak moves it; a photo being written (the screen read back,
+    // then encoded: 10-25 MB for a moment, returned when done) does not. Peaks are bounded
+    // apart, as the counts below are: none past twice the usual level.
+    auto medianRss = [](std::vector<Sample>::const_iterator from,
+                        std::vector<Sample>::const_iterator to) {
+        std::vector<long> v;
+        for (auto it = from; it != to; ++it)
+            v.push_back(it->rssKb);
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const auto middle = after.begin() + static_cast<std::ptrdiff_t>(after.size() / 2);
+    const long early = medianRss(after.begin(), middle), late = medianRss(middle, after.end());
+    long rssMax = 0;
     for (const Sample& s : after)
         rssMax = std::max(rssMax, s.rssKb);
-    const long growth = rssMax - rssAtWarm;
+    const long growth = late - early;
+    const bool peaksBounded = rssMax <= 2 * early;
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer holds freed memory back for a while, so resident memory says little here;
     // scripts/soak checks it on a release build.
@@ -345,12 +362,14 @@ int run(int frames, std::uint64_t seed) {
 #else
     const bool memoryCounts = true;
 #endif
-    std::printf("soak: resident memory %ld kB after warm-up, at most %ld kB later: %+ld kB %s\n",
-                rssAtWarm, rssMax, growth,
-                !memoryCounts    ? "(not judged under the sanitizer)"
-                : growth <= 2048 ? "ok"
-                                 : "OVER 2 MB");
-    ok = ok && (!memoryCounts || growth <= 2048);
+    std::printf(
+        "soak: resident memory %ld kB after warm-up, %ld kB late: %+ld kB %s; highest %ld kB %s\n",
+        early, late, growth,
+        !memoryCounts    ? "(not judged under the sanitizer)"
+        : growth <= 2048 ? "ok"
+                         : "OVER 2 MB",
+        rssMax, !memoryCounts || peaksBounded ? "" : "PAST TWICE THAT");
+    ok = ok && (!memoryCounts || (growth <= 2048 && peaksBounded));
     ok = flat(
              warm, after, [](const Sample& s) { return s.objects; }, "objects") &&
          ok;
@@ -377,6 +396,7 @@ int run(int frames, std::uint64_t seed) {
 }  // namespace pellora::proof
 
 int main(int argc, char** argv) {
+    pl::returnLargeBlocksToTheSystem();  // as the player does
     int frames = 216000;
     std::uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
