@@ -74,6 +74,7 @@ auto whileAlive(C* component, F f, Gone whenGone = nullptr) {
             return R{};
         else
             return static_cast<R>(whenGone);
+        (void)whenGone;  // unused where R is void or no answer was given
     };
 }
 
