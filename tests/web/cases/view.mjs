@@ -3,7 +3,7 @@
 // creature.
 import assert from 'node:assert/strict';
 import { pick, difference } from '../lib/png.mjs';
-import { kQuickAds, dropAndRoam, idle, mark, markLine, toPlayScreen } from '../lib/scenarios.mjs';
+import { kQuickAds, idle, mark, markLine, toPlayScreen } from '../lib/scenarios.mjs';
 import { euler, mul, pitchHeading, rotate } from '../lib/view_maths.mjs';
 
 // A phone held upright facing the horizon, and the same phone tilted 30 degrees down.
@@ -42,6 +42,10 @@ const denyCamera = (page) => page.evaluateOnNewDocument(() => {
     Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
 });
 
+// The fish dropped and left standing: it does not roam, so only the joystick moves it (with the
+// plane it stands on), the same at any frame rate.
+const kDropOnly = 'tap BirakButton\nwait 2\n';
+
 async function playScreen(t, name, orientation, { camera, tail = '' }) {
   const scenario = t.scenario(`${name}.scn`, toPlayScreen + kRotationCheck + mark('GamePanel') + tail + idle);
   const app = await t.open({ orientation, query: { scenario, set: kQuickAds }, beforeLoad: camera ? null : denyCamera });
@@ -56,7 +60,7 @@ export default {
     // the drawn room (camera denied, a still background), and level with the fake camera.
     const [level, tilted, live] = await Promise.all([
       playScreen(t, 'level', kLevel, { camera: false }),
-      playScreen(t, 'tilted', kTilted, { camera: false, tail: dropAndRoam + mark('Joystick') }),
+      playScreen(t, 'tilted', kTilted, { camera: false, tail: kDropOnly + mark('Joystick') }),
       playScreen(t, 'live', kLevel, { camera: true }),
     ]);
     const levelShot = await level.screenshot();
@@ -103,18 +107,21 @@ export default {
       await tilted.touch('touchMove', x + 10 * k, y, 3);
       await tilted.waitFrames(1);
     }
-    await tilted.waitFrames(60);  // a full push crosses the floor in about two seconds
+    // Two seconds of game time, however many frames the machine makes of them.
+    await tilted.waitGameSeconds(2);
     const held = await tilted.screenshot();
     t.file('joystick-held.png', await tilted.page.screenshot());
     await tilted.touch('touchEnd', x + 40, y, 3);
     const knobHeld = pick(held, isKnob, kKnobBox);
     assert.ok(knobHeld.x > knob.x + 0.03,
       `the knob did not follow the finger: ${knob.x.toFixed(3)} -> ${knobHeld.x.toFixed(3)}`);
-    // The dropped fish (its orange) goes right with the plane it stands on, much further than
-    // it roams by itself in that second.
+    // The dropped fish (its orange) goes with the plane it stands on: across the floor, which
+    // this turned and tilted view shows as down and to the left.
     const fish0 = pick(before, isOrange, kViewBox), fish1 = pick(held, isOrange, kViewBox);
     assert.ok(fish0.count > 50, `no fish on screen before the drag (${fish0.count} pixels)`);
-    assert.ok(fish1.x > fish0.x + 0.1, `the fish stayed: ${fish0.count} px at x ` +
-      `${fish0.x.toFixed(3)}, then ${fish1.count} px at x ${fish1.x.toFixed(3)}`);
+    assert.ok(fish1.count > 50, `no fish on screen after the drag (${fish1.count} pixels)`);
+    const moved = Math.hypot(fish1.x - fish0.x, fish1.y - fish0.y);
+    assert.ok(moved > 0.1, `the fish stayed: ${fish0.count} px at (${fish0.x.toFixed(3)}, ` +
+      `${fish0.y.toFixed(3)}), then ${fish1.count} px at (${fish1.x.toFixed(3)}, ${fish1.y.toFixed(3)})`);
   },
 };

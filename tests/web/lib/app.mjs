@@ -154,6 +154,14 @@ export class AppPage {
       { timeout: guard(timeout), polling: 'raf' }, start + n);
   }
 
+  // Frames run until `seconds` of the app's game time went by: on a slow machine each frame
+  // covers more of it (up to a tenth of a second), so a count of frames would not do.
+  async waitGameSeconds(seconds, { timeout = 60000 } = {}) {
+    const start = (await this.stats())?.time ?? 0;
+    await this.page.waitForFunction((t) => (globalThis.pelloraStats?.().time ?? 0) >= t,
+      { timeout: guard(timeout), polling: 'raf' }, start + seconds);
+  }
+
   async screenshot() {
     return decodePng(await this.page.screenshot({ type: 'png' }));
   }
