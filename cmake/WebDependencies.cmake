@@ -94,7 +94,8 @@ function(pellora_web_test name)
   if(NOT name IN_LIST PELLORA_WEB_TESTS)
     return()
   endif()
-  target_link_options(${name} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+  # Linked without binaryen's size passes (-O0 at link; the code stays -Oz): a tenth of the time.
+  target_link_options(${name} PRIVATE -O0 -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
                       -sEXIT_RUNTIME=1 -sTOTAL_STACK=4MB)
   add_dependencies(pellora_web_unit ${name})
   if(NOT ARG_TIMEOUT)
