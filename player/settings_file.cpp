@@ -50,8 +50,8 @@ const Key kKeys[] = {
     {"adAutoCloseSeconds", Kind::Number, "3", 0, 3600},  // headless: a shown ad closes itself
     {"adRewardSeconds", Kind::Number, "2", 0, 3600},     // a rewarded test ad plays this long
     {"shareResult", Kind::Text, "Shared"},  // headless share sheet: Shared | NotShared | Unknown
-    {"parentalGate", Kind::Bool, "true"},       // a grown-up gate before any link opens
-    {"childDirected", Kind::Bool, "true"},      // ad requests: child-directed treatment
+    {"parentalGate", Kind::Bool, "true"},   // a grown-up gate before any link opens
+    {"childDirected", Kind::Bool, "true"},  // ad requests: child-directed treatment
     {"underAgeOfConsent", Kind::Bool, "true"},  // ad requests: under the age of consent
     {"musicVolume", Kind::Number, "0.6", 0, 1},
     {"fullscreen", Kind::Bool, "false"},
