@@ -32,6 +32,8 @@ function cameraGaze(app) {
 // top buttons and the bottom controls, away from the coin counter).
 const isOrange = (r, g, b) => r > 200 && g > 70 && g < 170 && b < 80;
 const kViewBox = { x0: 0.1, y0: 0.27, x1: 0.9, y1: 0.68 };
+// Above the floor on a level phone: the backdrop alone (the room's window, or the camera).
+const kBackdropBox = { x0: 0.05, y0: 0.3, x1: 0.95, y1: 0.6 };
 // The joystick's knob: light blue, in the lower left.
 const isKnob = (r, g, b) => b > 215 && r < 120 && g > 140 && g < 200;
 const kKnobBox = { x0: 0, y0: 0.7, x1: 0.42, y1: 0.85 };
@@ -80,13 +82,18 @@ export default {
     assert.ok(difference(levelShot, tiltedShot, kViewBox) > 2, 'level and tilted pictures are the same');
 
     // The camera's picture behind the view: it moves from frame to frame, the room does not.
-    const liveShots = [await live.screenshot()], roomShots = [levelShot];
-    await Promise.all([live.waitFrames(30), level.waitFrames(30)]);
-    liveShots.push(await live.screenshot());
-    roomShots.push(await level.screenshot());
+    // Compared above the floor, where no creature or jewel is drawn on a level phone. Chromium's
+    // fake camera turns a wedge, so shots a whole turn apart would match: the largest change over
+    // two spans of frames counts.
+    const liveShots = [await live.screenshot()], roomShots = [await level.screenshot()];
+    for (const n of [10, 25]) {
+      await Promise.all([live.waitFrames(n), level.waitFrames(n)]);
+      liveShots.push(await live.screenshot());
+      roomShots.push(await level.screenshot());
+    }
     t.file('camera.png', await live.page.screenshot());
-    const liveChange = difference(liveShots[0], liveShots[1]);
-    const roomChange = difference(roomShots[0], roomShots[1]);
+    const change = (shots) => Math.max(...shots.slice(1).map((s) => difference(shots[0], s, kBackdropBox)));
+    const liveChange = change(liveShots), roomChange = change(roomShots);
     assert.ok(liveChange > 0.5, `the camera picture does not move (change ${liveChange.toFixed(2)})`);
     assert.ok(liveChange > 4 * roomChange + 0.2,
       `camera ${liveChange.toFixed(2)} against room ${roomChange.toFixed(2)}: no live picture behind the view`);
