@@ -49,6 +49,7 @@ void CameraFeed::play() {
 void CameraFeed::stop() {
     if (!playing_) return;
     source_->stop();
+    texture_->setShowUnder({});  // the page's picture went with the source
     playing_ = false;
 }
 
@@ -60,6 +61,7 @@ void CameraFeed::update() {
         rotationAngle_ = frame.rotationAngle;
         mirrored_ = frame.verticallyMirrored;
         texture_->setExternal(frame.picture.width, frame.picture.height, std::move(frame.external));
+        texture_->setShowUnder(std::move(frame.showUnder));
         ++frames_;
         return;
     }

@@ -32,6 +32,8 @@ struct CameraFrame {
     // Set instead of the pixels by a source whose frames go straight to the GPU (the browser's
     // video element): the picture carries only the size; see Texture::setExternal.
     Texture::ExternalUpload external;
+    // Set by a source the page can show by itself under the drawing; see Texture::setShowUnder.
+    Texture::ShowUnder showUnder;
     int rotationAngle = 0;  // degrees clockwise to show it upright
     bool verticallyMirrored = false;
 };

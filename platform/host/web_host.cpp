@@ -134,11 +134,13 @@ bool WebHost::open() {
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
-    attrs.alpha = EM_FALSE;
+    // With alpha: the camera's video shows through where the frame is clear (see
+    // Texture::setShowUnder); the frame's colours are premultiplied, as blending leaves them.
+    attrs.alpha = EM_TRUE;
     attrs.depth = EM_FALSE;  // the frame is drawn in the renderer's own framebuffer
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
-    attrs.premultipliedAlpha = EM_FALSE;
+    attrs.premultipliedAlpha = EM_TRUE;
     attrs.preserveDrawingBuffer = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx =
         emscripten_webgl_create_context(options_.canvas, &attrs);

@@ -63,10 +63,25 @@ class Texture {
     }
     const ExternalUpload& external() const { return external_; }
 
+    // A picture the page can show by itself under the drawing (the browser's video element
+    // under the canvas), so it need not be uploaded every frame. When such a picture is the
+    // first thing a frame draws, the GL backend leaves it out, leaves the frame transparent
+    // there, and tells the page where the picture goes: the screen pixels (origin top left) of
+    // its top-left, top-right and bottom-left corners; null when the frame does not show it.
+    // A read-back of the frame draws the picture in under what the frame holds, as the page
+    // shows it.
+    struct Placement {
+        float topLeftX, topLeftY, topRightX, topRightY, bottomLeftX, bottomLeftY;
+    };
+    using ShowUnder = std::function<void(const Placement*)>;
+    void setShowUnder(ShowUnder show) { showUnder_ = std::move(show); }
+    const ShowUnder& showUnder() const { return showUnder_; }
+
   private:
     // Mutable only for pixelsUploaded(): dropping a copy the GPU holds changes nothing drawn.
     mutable Picture picture_;
     ExternalUpload external_;
+    ShowUnder showUnder_;
     std::uint64_t version_ = 1;
     bool gpuOnly_ = false;
 };

@@ -65,6 +65,7 @@ EM_JS(void, webCameraStop, (void* id), {
     const cam = cams && cams.get(id);
     if (!cam) return;
     if (cam.stream) cam.stream.getTracks().forEach(function(t) { t.stop(); });
+    if (cam.video) cam.video.remove();
     cams.delete(id);
 });
 // clang-format on
@@ -98,6 +99,41 @@ EM_JS(int, webCameraUpload, (void* id, unsigned texture), {
     gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, cam.video);
     return 1;
+});
+// clang-format on
+
+// Shows the video element under the canvas with its top-left, top-right and bottom-left corners
+// at the given canvas pixels, or hides it (shown 0). The style is written only when it changes.
+// The body is JavaScript.
+// clang-format off
+EM_JS(void, webCameraPlace, (void* id, int shown, float tlx, float tly, float trx, float trY,
+                             float blx, float bly), {
+    const cam = Module.pelloraCameras && Module.pelloraCameras.get(id);
+    if (!cam || !cam.video) return;
+    const v = cam.video;
+    if (!shown) {
+        if (cam.placed) v.style.display = 'none';
+        cam.placed = "";
+        return;
+    }
+    const canvas = Module.canvas;
+    const s = canvas && canvas.width ? canvas.clientWidth / canvas.width : 1;
+    const w = v.videoWidth || 1, h = v.videoHeight || 1;
+    const m = [(trx - tlx) * s / w, (trY - tly) * s / w, (blx - tlx) * s / h, (bly - tly) * s / h,
+               tlx * s, tly * s].map(function(x) { return +x.toFixed(4); });
+    const style = 'width:' + w + 'px;height:' + h + 'px;transform:matrix(' + m.join(',') + ')';
+    if (style === cam.placed) return;
+    if (!v.parentNode) {
+        let under = document.getElementById('under');
+        if (!under) {
+            under = document.createElement('div');
+            under.id = 'under';
+            document.body.insertBefore(under, document.body.firstChild);
+        }
+        under.appendChild(v);
+    }
+    v.style.cssText = style;
+    cam.placed = style;
 });
 // clang-format on
 
@@ -139,6 +175,16 @@ class BrowserCameraSource final : public pl::CameraSource {
         out.verticallyMirrored = false;
         void* id = this;
         out.external = [id](unsigned texture) { return webCameraUpload(id, texture) != 0; };
+        // The page shows the video itself: nothing goes through WebGL each frame (uploading a
+        // video frame costs the page's thread milliseconds and the browser keeps megabytes of
+        // shared memory per upload in flight). A photo uploads the one frame it needs.
+        out.showUnder = [id](const pl::Texture::Placement* p) {
+            if (p)
+                webCameraPlace(id, 1, p->topLeftX, p->topLeftY, p->topRightX, p->topRightY,
+                               p->bottomLeftX, p->bottomLeftY);
+            else
+                webCameraPlace(id, 0, 0, 0, 0, 0, 0, 0);
+        };
         return true;
     }
     std::string describe() const override { return failed_ ? "room" : "browser camera"; }

@@ -118,7 +118,15 @@ void GlRenderer::renderFrame(Engine& engine) {
     bindFrame();
     Color clear = Color::black();
     if (!cams.empty() && cams.front()->clearColor) clear = cams.front()->background;
-    gl_.ClearColor(clear.r, clear.g, clear.b, 1);
+    // Where the page shows a picture under the frame (the browser's camera video), the frame is
+    // clear: guessed from the last frame, put right below when that guess is wrong.
+    auto clearColour = [&](bool underlay) {
+        if (underlay)
+            gl_.ClearColor(0, 0, 0, 0);
+        else
+            gl_.ClearColor(clear.r, clear.g, clear.b, 1);
+    };
+    clearColour(underlayLastFrame_);
     gl_.ClearDepth(1);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl_.Flush();
@@ -127,6 +135,12 @@ void GlRenderer::renderFrame(Engine& engine) {
     if (overlaySource_) overlaySource_(engine, overlayFrame_);
     prepareOverlays();  // uploads before this frame's first picture is drawn
     bindFrame();
+    if (overlay_->hasUnderlay() != underlayLastFrame_) {
+        underlayLastFrame_ = overlay_->hasUnderlay();
+        clearColour(underlayLastFrame_);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    underlayDrawn_ = false;
     drawOverlays(true);
     gl_.Flush();
 
@@ -170,6 +184,16 @@ void GlRenderer::renderFrame(Engine& engine) {
         gl_.BlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
                             ww == w && wh == h ? GL_NEAREST : GL_LINEAR);
     }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    overlay_->presentUnderlay(h);
+}
+
+void GlRenderer::drawUnderlayForReadBack() {
+    if (underlayDrawn_ || !overlay_->hasUnderlay() || !resolveTarget_.fbo) return;
+    underlayDrawn_ = true;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, resolveTarget_.fbo);
+    gl_.Viewport(0, 0, width_, height_);
+    overlay_->drawUnderlay(width_, height_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -224,12 +248,14 @@ Picture GlRenderer::readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x
 }
 
 Picture GlRenderer::readPixels(int x, int y, int w, int h, PixelFormat format) {
+    if (valid_) drawUnderlayForReadBack();
     return readFramebuffer(resolveTarget_.fbo, width_, height_, x, y, w, h, format);
 }
 
 Picture GlRenderer::readFrameBottomUp() {
     if (!valid_ || !resolveTarget_.fbo || width_ <= 0 || height_ <= 0)
         return blankPicture(width_, height_, PixelFormat::RGBA);
+    drawUnderlayForReadBack();
     Picture out;
     out.width = width_;
     out.height = height_;

@@ -73,6 +73,8 @@ class GlRenderer : public Renderer {
     void drawCamera(const Camera& camera, const GlFramebuffer& fb);
     Picture readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x, int y, int w, int h,
                             PixelFormat format);
+    // A read-back shows the frame as the page does: the underlay drawn in under it (once).
+    void drawUnderlayForReadBack();
 
     std::shared_ptr<void> contextOwner_;  // first member: released last
     Log& log_;
@@ -91,6 +93,8 @@ class GlRenderer : public Renderer {
     GlFramebuffer resolveTarget_;                     // single-sampled copy read back and blitted
     int width_ = 0, height_ = 0;
     long frames_ = 0;
+    bool underlayLastFrame_ = false;  // the last frame left a picture to the page
+    bool underlayDrawn_ = false;      // this frame's underlay is in the resolve target
 };
 
 }  // namespace pl

@@ -69,8 +69,28 @@ void GlOverlayPass::push(GLuint texture, bool blend, const Vertex (&v)[4]) {
     batches_.back().count += 6;
 }
 
-void GlOverlayPass::addQuad(const OverlayQuad& q) {
+bool GlOverlayPass::takeUnderlay(const OverlayQuad& q) {
+    // Only what nothing is drawn under, untinted, can be left to the page.
+    const bool white = q.color.r >= 1 && q.color.g >= 1 && q.color.b >= 1 && q.color.a >= 1;
+    if (!white || !vertices_.empty() || underlayTexture_ || q.texture->width() <= 0 ||
+        q.texture->height() <= 0)
+        return false;
+    underlayTexture_ = q.texture;
+    for (int i = 0; i < 4; ++i)
+        underlayCorners_[i] = q.corners[i];
+    underlayUv_ = q.uvRect;
+    // Its vertices go in after the frame's own, for a read-back's drawUnderlay.
+    const float u0 = q.uvRect.x, v0 = 1 - q.uvRect.y, u1 = q.uvRect.z, v1 = 1 - q.uvRect.w;
+    underlayVertices_[0] = {q.corners[0].x, q.corners[0].y, u0, v0, 255, 255, 255, 255, 0};
+    underlayVertices_[1] = {q.corners[1].x, q.corners[1].y, u1, v0, 255, 255, 255, 255, 0};
+    underlayVertices_[2] = {q.corners[2].x, q.corners[2].y, u1, v1, 255, 255, 255, 255, 0};
+    underlayVertices_[3] = {q.corners[3].x, q.corners[3].y, u0, v1, 255, 255, 255, 255, 0};
+    return true;
+}
+
+void GlOverlayPass::addQuad(const OverlayQuad& q, bool mayGoUnder) {
     if (q.color.a <= 0) return;
+    if (mayGoUnder && q.texture && q.texture->showUnder() && takeUnderlay(q)) return;
     const std::uint8_t r = toByte(q.color.r), g = toByte(q.color.g), b = toByte(q.color.b),
                        a = toByte(q.color.a);
     const bool opaqueColor = a == 255;
@@ -127,17 +147,23 @@ void GlOverlayPass::prepare(const std::vector<const OverlayLayer*>& layers) {
     vertices_.clear();
     batches_.clear();
     layerBatches_.clear();
+    underlayTexture_.reset();
     for (const OverlayLayer* layer : layers) {
         const std::size_t first = batches_.size();
         for (const OverlayItem& item : layer->items) {
             if (item.kind == OverlayItem::Kind::Quad)
-                addQuad(item.quad);
+                addQuad(item.quad, layer->behind3D);
             else
                 addText(item.text);
         }
         layerBatches_.push_back({first, batches_.size()});
         // A batch never spans two layers: the next layer may be drawn after the 3D view.
         if (!batches_.empty()) batches_.push_back({0, false, vertices_.size(), 0});
+    }
+    if (underlayTexture_) {
+        underlayFirst_ = vertices_.size();
+        for (int i : {0, 1, 2, 0, 2, 3})
+            vertices_.push_back(underlayVertices_[i]);
     }
     uploadAtlas();
     if (vertices_.empty()) return;
@@ -149,22 +175,26 @@ void GlOverlayPass::prepare(const std::vector<const OverlayLayer*>& layers) {
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
 }
 
+void GlOverlayPass::beginPictures(int width, int height) {
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    pictureProgram_.use();
+    gl_.Uniform2f(pictureScreen_, static_cast<float>(width), static_cast<float>(height));
+    gl_.Uniform1i(pictureSampler_, 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindVertexArray(vao_);
+}
+
 void GlOverlayPass::draw(std::size_t layer, int width, int height) {
     if (layer >= layerBatches_.size()) return;
     const auto [first, end] = layerBatches_[layer];
     if (first == end) return;
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.Disable(GL_CULL_FACE);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    pictureProgram_.use();
-    gl_.Uniform2f(pictureScreen_, static_cast<float>(width), static_cast<float>(height));
-    gl_.Uniform1i(pictureSampler_, 0);
+    beginPictures(width, height);
     program_.use();
     gl_.Uniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
     gl_.Uniform1i(sampler_, 0);
     bool atlasProgram = true;
-    gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindVertexArray(vao_);
     for (std::size_t i = first; i < end; ++i) {
         const Batch& b = batches_[i];
         if (b.count == 0) continue;
@@ -180,6 +210,41 @@ void GlOverlayPass::draw(std::size_t layer, int width, int height) {
         gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     gl_.BindVertexArray(0);
+}
+
+void GlOverlayPass::presentUnderlay(int height) {
+    const std::shared_ptr<const Texture> shown = shownUnder_.lock();
+    if (shown && shown != underlayTexture_ && shown->showUnder()) shown->showUnder()(nullptr);
+    shownUnder_ = underlayTexture_;
+    if (!underlayTexture_) return;
+    // Corners 0, 1, 3 are the picture's bottom left, bottom right and top left at the shown
+    // part's edges; the page places the whole picture, so extend them to its own corners.
+    const Vec2 origin = underlayCorners_[0];
+    const Vec2 alongU = underlayCorners_[1] - origin, alongV = underlayCorners_[3] - origin;
+    const float du = underlayUv_.z - underlayUv_.x, dv = underlayUv_.w - underlayUv_.y;
+    if (du == 0 || dv == 0) return;
+    auto at = [&](float u, float v) {
+        const Vec2 p =
+            origin + alongU * ((u - underlayUv_.x) / du) + alongV * ((v - underlayUv_.y) / dv);
+        return Vec2{p.x, static_cast<float>(height) - p.y};
+    };
+    const Vec2 tl = at(0, 1), tr = at(1, 1), bl = at(0, 0);
+    const Texture::Placement place{tl.x, tl.y, tr.x, tr.y, bl.x, bl.y};
+    underlayTexture_->showUnder()(&place);
+}
+
+void GlOverlayPass::drawUnderlay(int width, int height) {
+    if (!underlayTexture_) return;
+    const GLuint tex = resources_.texture(underlayTexture_);
+    if (!tex) return;
+    gl_.Enable(GL_BLEND);
+    // The frame holds premultiplied colour over nothing: the picture shows where it is clear.
+    gl_.BlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+    beginPictures(width, height);
+    gl_.BindTexture(GL_TEXTURE_2D, tex);
+    gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(underlayFirst_), 6);
+    gl_.BindVertexArray(0);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace pl

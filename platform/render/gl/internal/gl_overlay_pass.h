@@ -2,6 +2,7 @@
 // Draws overlay layers (the user interface) into the bound framebuffer: quads batched by
 // texture, text through the font atlas.
 
+#include <memory>
 #include <vector>
 
 #include "platform/render/gl/gl_functions.h"
@@ -29,6 +30,16 @@ class GlOverlayPass {
     // Draws prepared layer `layer` (an index into prepare's list) at `width` x `height` pixels.
     void draw(std::size_t layer, int width, int height);
 
+    // True when the prepared frame starts with a picture the page shows under the drawing
+    // (Texture::showUnder): it was left out, and the frame must be clear there.
+    bool hasUnderlay() const { return underlayTexture_ != nullptr; }
+    // Tells the page where this frame's underlay goes (or that it shows none any more), for a
+    // frame of `height` pixels.
+    void presentUnderlay(int height);
+    // Draws the prepared underlay under what the bound framebuffer holds (a read-back's frame
+    // then looks as the page shows it). Nothing when the frame has none.
+    void drawUnderlay(int width, int height);
+
   private:
     struct Vertex {
         float x, y, u, v;
@@ -40,10 +51,13 @@ class GlOverlayPass {
         bool blend;  // false for fully opaque quads: cheaper for a software rasteriser
         std::size_t first, count;
     };
-    void addQuad(const OverlayQuad& q);
+    void addQuad(const OverlayQuad& q, bool mayGoUnder);
+    bool takeUnderlay(const OverlayQuad& q);
     void addText(const OverlayText& t);
     void push(GLuint texture, bool blend, const Vertex (&v)[4]);
     void uploadAtlas();
+    // Depth and culling off, the picture program set for `width` x `height`, the quads bound.
+    void beginPictures(int width, int height);
 
     const GlFunctions& gl_;
     GlResources& resources_;
@@ -57,6 +71,14 @@ class GlOverlayPass {
     std::vector<Batch> batches_;
     std::vector<std::pair<std::size_t, std::size_t>> layerBatches_;  // [first, end) per layer
     std::vector<GlyphQuad> glyphs_;
+    // This frame's underlay and its quad (drawn from vertices_[underlayFirst_]); the texture the
+    // page was last told to show, so it can be told to stop.
+    std::shared_ptr<const Texture> underlayTexture_;
+    Vec2 underlayCorners_[4];
+    Vec4 underlayUv_;
+    Vertex underlayVertices_[4]{};
+    std::size_t underlayFirst_ = 0;
+    std::weak_ptr<const Texture> shownUnder_;
 };
 
 }  // namespace pl
