@@ -114,7 +114,10 @@ WebHost::~WebHost() {
 bool WebHost::makeRenderer() {
     GlRendererOptions ro;
     ro.msaaSamples = options_.msaaSamples;
-    ro.blitToWindow = true;
+    // Without multisampling the frame is drawn on the canvas itself: a software rasteriser
+    // (SwiftShader, a phone's fallback) pays for every full-screen copy.
+    ro.drawInWindow = options_.msaaSamples <= 1;
+    ro.blitToWindow = !ro.drawInWindow;
     ro.windowWidth = engine_.screen().width;
     ro.windowHeight = engine_.screen().height;
     auto renderer = std::make_unique<GlRenderer>(&webGlLookup, engine_.log(), ro);
@@ -137,11 +140,11 @@ bool WebHost::open() {
     // With alpha: the camera's video shows through where the frame is clear (see
     // Texture::setShowUnder); the frame's colours are premultiplied, as blending leaves them.
     attrs.alpha = EM_TRUE;
-    attrs.depth = EM_FALSE;  // the frame is drawn in the renderer's own framebuffer
+    attrs.depth = options_.msaaSamples <= 1;  // else drawn in the renderer's own framebuffer
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_TRUE;
-    attrs.preserveDrawingBuffer = EM_FALSE;
+    attrs.preserveDrawingBuffer = options_.msaaSamples <= 1;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx =
         emscripten_webgl_create_context(options_.canvas, &attrs);
     if (ctx <= 0) {

@@ -60,6 +60,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::ensureFrameBuffers(int w, int h) {
+    if (options_.drawInWindow) return true;
     const int samples = options_.msaaSamples > 1 ? options_.msaaSamples : 0;
     if (resolveTarget_.fbo && resolveTarget_.width == w && resolveTarget_.height == h &&
         (samples == 0 ? drawTarget_.fbo == 0 : drawTarget_.samples == samples))
@@ -107,7 +108,7 @@ void GlRenderer::renderFrame(Engine& engine) {
 
     // The work is ordered so the rasteriser's threads are busy while this thread prepares what
     // comes next: clear, then build the interface; draw the background, then gather the scene.
-    const GLuint fbo = drawTarget_.fbo ? drawTarget_.fbo : resolveTarget_.fbo;
+    const GLuint fbo = drawTarget_.fbo ? drawTarget_.fbo : frameFbo();
     const std::vector<Camera*> cams = screenCameras(engine);
     auto bindFrame = [&] {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -173,7 +174,7 @@ void GlRenderer::renderFrame(Engine& engine) {
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget_.fbo);
         gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (options_.blitToWindow) {
+    if (options_.blitToWindow && !options_.drawInWindow) {
         const int ww = options_.windowWidth > 0 ? options_.windowWidth : w;
         const int wh = options_.windowHeight > 0 ? options_.windowHeight : h;
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, resolveTarget_.fbo);
@@ -189,9 +190,9 @@ void GlRenderer::renderFrame(Engine& engine) {
 }
 
 void GlRenderer::drawUnderlayForReadBack() {
-    if (underlayDrawn_ || !overlay_->hasUnderlay() || !resolveTarget_.fbo) return;
+    if (underlayDrawn_ || !overlay_->hasUnderlay() || !hasFrame()) return;
     underlayDrawn_ = true;
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, resolveTarget_.fbo);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, frameFbo());
     gl_.Viewport(0, 0, width_, height_);
     overlay_->drawUnderlay(width_, height_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -200,7 +201,7 @@ void GlRenderer::drawUnderlayForReadBack() {
 Picture GlRenderer::readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x, int y, int w,
                                     int h, PixelFormat format) {
     Picture out = blankPicture(w, h, format);
-    if (!valid_ || !fbo || w <= 0 || h <= 0) return out;
+    if (!valid_ || (!fbo && !options_.drawInWindow) || w <= 0 || h <= 0) return out;
     // The part of the rectangle inside the frame.
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, fbWidth), y1 = std::min(y + h, fbHeight);
@@ -215,7 +216,7 @@ Picture GlRenderer::readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x
     if (!inside) part.resize(rowBytes * static_cast<std::size_t>(ch));
     std::uint8_t* target = inside ? out.pixels.data() : part.data();
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl_.ReadBuffer(fbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
 #ifdef __EMSCRIPTEN__
     if (n == 3) {
@@ -249,11 +250,12 @@ Picture GlRenderer::readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x
 
 Picture GlRenderer::readPixels(int x, int y, int w, int h, PixelFormat format) {
     if (valid_) drawUnderlayForReadBack();
-    return readFramebuffer(resolveTarget_.fbo, width_, height_, x, y, w, h, format);
+    if (!hasFrame()) return blankPicture(w, h, format);
+    return readFramebuffer(frameFbo(), width_, height_, x, y, w, h, format);
 }
 
 Picture GlRenderer::readFrameBottomUp() {
-    if (!valid_ || !resolveTarget_.fbo || width_ <= 0 || height_ <= 0)
+    if (!valid_ || !hasFrame() || height_ <= 0)
         return blankPicture(width_, height_, PixelFormat::RGBA);
     drawUnderlayForReadBack();
     Picture out;
@@ -261,8 +263,8 @@ Picture GlRenderer::readFrameBottomUp() {
     out.height = height_;
     out.channels = 4;
     out.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, resolveTarget_.fbo);
-    gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo());
+    gl_.ReadBuffer(frameFbo() ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);

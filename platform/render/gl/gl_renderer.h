@@ -33,6 +33,10 @@ struct GlRendererOptions {
     bool blitToWindow = false;    // copy each frame to framebuffer 0 (a window's back buffer)
     int windowWidth = 0;          // the window's drawable size in pixels; 0: the frame's size
     int windowHeight = 0;
+    // Draw straight into framebuffer 0 (a browser canvas with a depth buffer, at the frame's
+    // size), without multisampling: no frame buffer of our own and no copy of it each frame.
+    // Read-backs then read framebuffer 0, within the frame that drew it.
+    bool drawInWindow = false;
 };
 
 class GlRenderer : public Renderer {
@@ -75,6 +79,9 @@ class GlRenderer : public Renderer {
                             PixelFormat format);
     // A read-back shows the frame as the page does: the underlay drawn in under it (once).
     void drawUnderlayForReadBack();
+    // The framebuffer holding the finished frame, and whether there is one yet.
+    GLuint frameFbo() const { return options_.drawInWindow ? 0 : resolveTarget_.fbo; }
+    bool hasFrame() const { return (options_.drawInWindow || resolveTarget_.fbo) && width_ > 0; }
 
     std::shared_ptr<void> contextOwner_;  // first member: released last
     Log& log_;
