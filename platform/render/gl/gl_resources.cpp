@@ -1,6 +1,6 @@
 #include "platform/render/gl/gl_resources.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 
 #include <vector>
@@ -31,7 +31,6 @@ void GlResources::upload(TextureEntry& e, const Texture& t) {
         e.width = p.width;
         e.height = p.height;
         e.channels = 4;
-        e.opaque = true;
         return;
     }
     if (!p.valid()) {
@@ -40,60 +39,52 @@ void GlResources::upload(TextureEntry& e, const Texture& t) {
         return;
     }
     // Textures are kept as RGBA: a software rasteriser samples them fastest, and converting RGB
-    // here is quicker than the driver's generic conversion (the camera feed changes each frame).
-    const std::uint8_t* pixels = p.pixels.data();
-    e.opaque = true;
-    if (p.channels == 4) {
-        // The AND of every pixel word keeps alpha 255 only if all are; the loop vectorises.
-        std::uint32_t all = 0xFFFFFFFFu;
-        const std::size_t n = p.pixels.size() / 4;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::uint32_t w;
-            std::memcpy(&w, &p.pixels[i * 4], 4);
-            all &= w;
-        }
-        const std::uint32_t alpha = std::endian::native == std::endian::little ? all >> 24 : all;
-        e.opaque = (alpha & 0xFFu) == 0xFFu;
-    }
-    if (p.channels == 3) {
-        const std::size_t n = static_cast<std::size_t>(p.width) * p.height;
-        scratch_.resize(n * 4);
-        const std::uint8_t* src = p.pixels.data();
-        std::uint8_t* dst = scratch_.data();
-        // Whole words per pixel: the compiler turns this into wide shuffles.
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t v = static_cast<std::uint32_t>(src[i * 3]) |
-                                    static_cast<std::uint32_t>(src[i * 3 + 1]) << 8 |
-                                    static_cast<std::uint32_t>(src[i * 3 + 2]) << 16 | 0xFF000000u;
-            std::memcpy(dst + i * 4, &v, 4);
-        }
-        pixels = scratch_.data();
-    }
+    // here is quicker than the driver's generic conversion. RGB pictures go up in bands of rows,
+    // so the conversion's scratch stays small whatever the picture's size.
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (e.id && e.width == p.width && e.height == p.height) {
-        gl_.BindTexture(GL_TEXTURE_2D, e.id);
-        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                          pixels);
-        t.pixelsUploaded();
-        return;
-    }
+    const bool rgb = p.channels == 3;
     if (!e.id) gl_.GenTextures(1, &e.id);
     gl_.BindTexture(GL_TEXTURE_2D, e.id);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   pixels);
-    e.width = p.width;
-    e.height = p.height;
+    if (e.width == p.width && e.height == p.height) {
+        if (!rgb)
+            gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                              p.pixels.data());
+    } else {
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       rgb ? nullptr : p.pixels.data());
+        e.width = p.width;
+        e.height = p.height;
+    }
     e.channels = p.channels;
-    // The GPU holds a GPU-only picture now; the scratch of an RGB one goes too.
+    if (rgb) {
+        const std::size_t w = static_cast<std::size_t>(p.width);
+        for (int y = 0; y < p.height; y += kRgbBandRows) {
+            const int rows = std::min(kRgbBandRows, p.height - y);
+            const std::size_t n = w * static_cast<std::size_t>(rows);
+            scratch_.resize(n * 4);
+            const std::uint8_t* src = p.pixels.data() + static_cast<std::size_t>(y) * w * 3;
+            std::uint8_t* dst = scratch_.data();
+            // Whole words per pixel: the compiler turns this into wide shuffles.
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint32_t v = static_cast<std::uint32_t>(src[i * 3]) |
+                                        static_cast<std::uint32_t>(src[i * 3 + 1]) << 8 |
+                                        static_cast<std::uint32_t>(src[i * 3 + 2]) << 16 |
+                                        0xFF000000u;
+                std::memcpy(dst + i * 4, &v, 4);
+            }
+            gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y, p.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                              scratch_.data());
+        }
+    }
+    // The GPU holds a GPU-only picture now.
     t.pixelsUploaded();
-    if (t.gpuOnly()) scratch_ = {};
 }
 
-GLuint GlResources::texture(const std::shared_ptr<const Texture>& t, bool* opaque) {
+GLuint GlResources::texture(const std::shared_ptr<const Texture>& t) {
     if (!t) return 0;
     auto [it, added] = textures_.try_emplace(t.get());
     TextureEntry& e = it->second;
@@ -103,7 +94,6 @@ GLuint GlResources::texture(const std::shared_ptr<const Texture>& t, bool* opaqu
     }
     e.owner = t;
     if (e.version != t->version()) upload(e, *t);
-    if (opaque) *opaque = e.opaque;
     return e.id;
 }
 

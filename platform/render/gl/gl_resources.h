@@ -28,9 +28,8 @@ class GlResources {
     GlResources& operator=(const GlResources&) = delete;
     ~GlResources();
 
-    // The texture name for `t` (uploaded now if new or changed); 0 for an empty picture. With
-    // `opaque`, also whether every pixel is fully opaque (drawn without blending, cheaper).
-    GLuint texture(const std::shared_ptr<const Texture>& t, bool* opaque = nullptr);
+    // The texture name for `t` (uploaded now if new or changed); 0 for an empty picture.
+    GLuint texture(const std::shared_ptr<const Texture>& t);
     // The framebuffer backing an off-screen target (made on first use).
     GlFramebuffer* target(const std::shared_ptr<RenderTarget>& t);
     // Releases entries whose CPU objects have been destroyed.
@@ -45,7 +44,6 @@ class GlResources {
         std::uint64_t version = 0;
         GLuint id = 0;
         int width = 0, height = 0, channels = 0;
-        bool opaque = false;
     };
     struct TargetEntry {
         std::weak_ptr<RenderTarget> owner;
@@ -56,7 +54,8 @@ class GlResources {
     const GlFunctions& gl_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::unordered_map<const RenderTarget*, TargetEntry> targets_;
-    std::vector<std::uint8_t> scratch_;  // RGB pictures expanded to RGBA for upload
+    static constexpr int kRgbBandRows = 64;
+    std::vector<std::uint8_t> scratch_;  // a band of an RGB picture expanded to RGBA
 };
 
 // Makes (or remakes at a new size) a framebuffer; `samples` > 1 makes a multisampled one with

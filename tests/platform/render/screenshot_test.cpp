@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "gl_fixture.h"
@@ -228,6 +229,40 @@ TEST_F(Screenshot, OffscreenCameraRendersIntoItsTargetWithAlpha) {
     // The screen frame does not show the off-screen camera's view over the main camera's.
     draw();
     EXPECT_TRUE(near(at(2, 2), {255, 0, 0}));
+}
+
+TEST_F(Screenshot, TallRgbPictureArrivesWholeAndInOrder) {
+    // RGB pictures go up in bands of rows: 240 rows, a colour every 80, and a picture that
+    // changes afterwards (same size) goes up again.
+    auto t = std::make_shared<Texture>(Picture{});
+    auto fill = [&](std::array<Rgb, 3> bands) {
+        Picture p;
+        p.width = 3;
+        p.height = kHeight;
+        p.channels = 3;
+        p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * 3);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const Rgb c = bands[static_cast<std::size_t>(y / (kHeight / 3))];
+                std::uint8_t* px = &p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 3];
+                px[0] = static_cast<std::uint8_t>(c.r);
+                px[1] = static_cast<std::uint8_t>(c.g);
+                px[2] = static_cast<std::uint8_t>(c.b);
+            }
+        t->setPicture(std::move(p));
+    };
+    fill({Rgb{250, 0, 0}, Rgb{0, 250, 0}, Rgb{0, 0, 250}});
+    overlay.addLayer(0).add(OverlayQuad::rect(0, 0, kWidth, kHeight, Color::white(), t));
+    draw();
+    // Rows run top down: the first band is at the top of the screen.
+    EXPECT_TRUE(near(at(1, kHeight - 10), {250, 0, 0}));
+    EXPECT_TRUE(near(at(1, kHeight / 2), {0, 250, 0}));
+    EXPECT_TRUE(near(at(1, 10), {0, 0, 250}));
+    fill({Rgb{0, 0, 250}, Rgb{250, 250, 0}, Rgb{250, 0, 0}});
+    draw();
+    EXPECT_TRUE(near(at(1, kHeight - 10), {0, 0, 250}));
+    EXPECT_TRUE(near(at(1, kHeight / 2), {250, 250, 0}));
+    EXPECT_TRUE(near(at(1, 10), {250, 0, 0}));
 }
 
 TEST_F(Screenshot, BottomUpFrameIsTheCaptureWithItsRowsReversed) {

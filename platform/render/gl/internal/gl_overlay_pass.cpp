@@ -61,9 +61,9 @@ bool GlOverlayPass::build(Log& log) {
     return true;
 }
 
-void GlOverlayPass::push(GLuint texture, bool blend, const Vertex (&v)[4]) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend)
-        batches_.push_back({texture, blend, vertices_.size(), 0});
+void GlOverlayPass::push(GLuint texture, const Vertex (&v)[4]) {
+    if (batches_.empty() || batches_.back().texture != texture)
+        batches_.push_back({texture, vertices_.size(), 0});
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices_.push_back(v[i]);
     batches_.back().count += 6;
@@ -93,7 +93,6 @@ void GlOverlayPass::addQuad(const OverlayQuad& q, bool mayGoUnder) {
     if (mayGoUnder && q.texture && q.texture->showUnder() && takeUnderlay(q)) return;
     const std::uint8_t r = toByte(q.color.r), g = toByte(q.color.g), b = toByte(q.color.b),
                        a = toByte(q.color.a);
-    const bool opaqueColor = a == 255;
     if (!q.texture) {
         // A plain rectangle: the atlas's white spot, so it batches with the text around it.
         const float inv = 1.0f / static_cast<float>(FontLibrary::kAtlasSize);
@@ -101,11 +100,10 @@ void GlOverlayPass::addQuad(const OverlayQuad& q, bool mayGoUnder) {
         Vertex quad[4];
         for (int i = 0; i < 4; ++i)
             quad[i] = {q.corners[i].x, q.corners[i].y, u, v, r, g, b, a, 1};
-        push(atlas_, !opaqueColor, quad);
+        push(atlas_, quad);
         return;
     }
-    bool opaquePicture = false;
-    const GLuint tex = resources_.texture(q.texture, &opaquePicture);
+    const GLuint tex = resources_.texture(q.texture);
     if (!tex) return;  // an empty picture draws nothing
     // Pictures are stored top row first, so GL's t runs opposite to v.
     const float u0 = q.uvRect.x, v0 = 1 - q.uvRect.y, u1 = q.uvRect.z, v1 = 1 - q.uvRect.w;
@@ -113,7 +111,7 @@ void GlOverlayPass::addQuad(const OverlayQuad& q, bool mayGoUnder) {
                          {q.corners[1].x, q.corners[1].y, u1, v0, r, g, b, a, 0},
                          {q.corners[2].x, q.corners[2].y, u1, v1, r, g, b, a, 0},
                          {q.corners[3].x, q.corners[3].y, u0, v1, r, g, b, a, 0}};
-    push(tex, !(opaqueColor && opaquePicture), v);
+    push(tex, v);
 }
 
 void GlOverlayPass::addText(const OverlayText& t) {
@@ -129,7 +127,7 @@ void GlOverlayPass::addText(const OverlayText& t) {
                              {q.x1, q.y0, u1, vBottom, r, g, b, a, 1},
                              {q.x1, q.y1, u1, vTop, r, g, b, a, 1},
                              {q.x0, q.y1, u0, vTop, r, g, b, a, 1}};
-        push(atlas_, true, v);
+        push(atlas_, v);
     }
 }
 
@@ -158,7 +156,7 @@ void GlOverlayPass::prepare(const std::vector<const OverlayLayer*>& layers) {
         }
         layerBatches_.push_back({first, batches_.size()});
         // A batch never spans two layers: the next layer may be drawn after the 3D view.
-        if (!batches_.empty()) batches_.push_back({0, false, vertices_.size(), 0});
+        if (!batches_.empty()) batches_.push_back({0, vertices_.size(), 0});
     }
     if (underlayTexture_) {
         underlayFirst_ = vertices_.size();
@@ -189,6 +187,9 @@ void GlOverlayPass::draw(std::size_t layer, int width, int height) {
     if (layer >= layerBatches_.size()) return;
     const auto [first, end] = layerBatches_[layer];
     if (first == end) return;
+    // Every quad blends, opaque or not: Mesa's llvmpipe keeps tens of MB for opaque textured
+    // quads of many pictures, and blending them costs it no measurable time.
+    gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     beginPictures(width, height);
     program_.use();
@@ -198,10 +199,6 @@ void GlOverlayPass::draw(std::size_t layer, int width, int height) {
     for (std::size_t i = first; i < end; ++i) {
         const Batch& b = batches_[i];
         if (b.count == 0) continue;
-        if (b.blend)
-            gl_.Enable(GL_BLEND);
-        else
-            gl_.Disable(GL_BLEND);
         if ((b.texture == atlas_) != atlasProgram) {
             atlasProgram = b.texture == atlas_;
             (atlasProgram ? program_ : pictureProgram_).use();

@@ -48,13 +48,12 @@ class GlOverlayPass {
     };
     struct Batch {
         GLuint texture;
-        bool blend;  // false for fully opaque quads: cheaper for a software rasteriser
         std::size_t first, count;
     };
     void addQuad(const OverlayQuad& q, bool mayGoUnder);
     bool takeUnderlay(const OverlayQuad& q);
     void addText(const OverlayText& t);
-    void push(GLuint texture, bool blend, const Vertex (&v)[4]);
+    void push(GLuint texture, const Vertex (&v)[4]);
     void uploadAtlas();
     // Depth and culling off, the picture program set for `width` x `height`, the quads bound.
     void beginPictures(int width, int height);
