@@ -204,12 +204,7 @@ void WebHost::resize() {
     emscripten_set_canvas_element_size(options_.canvas, w, h);
     engine_.screen().width = w;
     engine_.screen().height = h;
-    if (gl_) {
-        GlRendererOptions o = gl_->options();
-        o.windowWidth = w;
-        o.windowHeight = h;
-        gl_->setOptions(o);
-    }
+    if (gl_) gl_->setWindowSize(w, h);
 }
 
 Vec2 WebHost::toScreen(float cssX, float cssY) const {

@@ -184,12 +184,7 @@ void WindowHost::updateScreenSize() {
     pixelScale_ = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
     engine_.screen().width = dw;
     engine_.screen().height = dh;
-    if (gl_) {
-        GlRendererOptions o = gl_->options();
-        o.windowWidth = dw;
-        o.windowHeight = dh;
-        gl_->setOptions(o);
-    }
+    if (gl_) gl_->setWindowSize(dw, dh);
 }
 
 Vec2 WindowHost::toScreen(float x, float y) const {

@@ -81,18 +81,6 @@ HttpClient::~HttpClient() {
     curl_global_cleanup();
 }
 
-std::shared_ptr<HttpRequest> HttpClient::getText(const std::string& url) {
-    return start(url, limits_.maxTextBytes);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::getBytes(const std::string& url) {
-    return start(url, limits_.maxPictureBytes);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::getBytes(const std::string& url, std::size_t maxBytes) {
-    return start(url, maxBytes);
-}
-
 std::shared_ptr<HttpRequest> HttpClient::start(const std::string& url, std::size_t maxBytes) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(url));
     auto t = std::make_unique<Transfer>();

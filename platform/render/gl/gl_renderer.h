@@ -53,8 +53,12 @@ class GlRenderer : public Renderer {
     // False when a function is missing or a program did not build (logged).
     bool valid() const { return valid_; }
     void setOverlaySource(OverlaySource source) { overlaySource_ = std::move(source); }
-    void setOptions(const GlRendererOptions& o) { options_ = o; }
     const GlRendererOptions& options() const { return options_; }
+    // The window's drawable size in pixels, where frames are copied (blitToWindow).
+    void setWindowSize(int width, int height) {
+        options_.windowWidth = width;
+        options_.windowHeight = height;
+    }
     FontLibrary& fonts() { return *fonts_; }
     // Keeps `owner` (the GL context's holder) alive until this renderer's GL objects are gone.
     void keepContextAlive(std::shared_ptr<void> owner) { contextOwner_ = std::move(owner); }
