@@ -69,6 +69,16 @@ void GlOverlayPass::push(GLuint texture, const Vertex (&v)[4]) {
     batches_.back().count += 6;
 }
 
+void GlOverlayPass::pictureVertices(const OverlayQuad& q, std::uint8_t r, std::uint8_t g,
+                                    std::uint8_t b, std::uint8_t a, Vertex (&out)[4]) {
+    // Pictures are stored top row first, so GL's t runs opposite to v.
+    const float u0 = q.uvRect.x, v0 = 1 - q.uvRect.y, u1 = q.uvRect.z, v1 = 1 - q.uvRect.w;
+    out[0] = {q.corners[0].x, q.corners[0].y, u0, v0, r, g, b, a, 0};
+    out[1] = {q.corners[1].x, q.corners[1].y, u1, v0, r, g, b, a, 0};
+    out[2] = {q.corners[2].x, q.corners[2].y, u1, v1, r, g, b, a, 0};
+    out[3] = {q.corners[3].x, q.corners[3].y, u0, v1, r, g, b, a, 0};
+}
+
 bool GlOverlayPass::takeUnderlay(const OverlayQuad& q) {
     // Only what nothing is drawn under, untinted, can be left to the page.
     const bool white = q.color.r >= 1 && q.color.g >= 1 && q.color.b >= 1 && q.color.a >= 1;
@@ -80,11 +90,7 @@ bool GlOverlayPass::takeUnderlay(const OverlayQuad& q) {
         underlayCorners_[i] = q.corners[i];
     underlayUv_ = q.uvRect;
     // Its vertices go in after the frame's own, for a read-back's drawUnderlay.
-    const float u0 = q.uvRect.x, v0 = 1 - q.uvRect.y, u1 = q.uvRect.z, v1 = 1 - q.uvRect.w;
-    underlayVertices_[0] = {q.corners[0].x, q.corners[0].y, u0, v0, 255, 255, 255, 255, 0};
-    underlayVertices_[1] = {q.corners[1].x, q.corners[1].y, u1, v0, 255, 255, 255, 255, 0};
-    underlayVertices_[2] = {q.corners[2].x, q.corners[2].y, u1, v1, 255, 255, 255, 255, 0};
-    underlayVertices_[3] = {q.corners[3].x, q.corners[3].y, u0, v1, 255, 255, 255, 255, 0};
+    pictureVertices(q, 255, 255, 255, 255, underlayVertices_);
     return true;
 }
 
@@ -105,12 +111,8 @@ void GlOverlayPass::addQuad(const OverlayQuad& q, bool mayGoUnder) {
     }
     const GLuint tex = resources_.texture(q.texture);
     if (!tex) return;  // an empty picture draws nothing
-    // Pictures are stored top row first, so GL's t runs opposite to v.
-    const float u0 = q.uvRect.x, v0 = 1 - q.uvRect.y, u1 = q.uvRect.z, v1 = 1 - q.uvRect.w;
-    const Vertex v[4] = {{q.corners[0].x, q.corners[0].y, u0, v0, r, g, b, a, 0},
-                         {q.corners[1].x, q.corners[1].y, u1, v0, r, g, b, a, 0},
-                         {q.corners[2].x, q.corners[2].y, u1, v1, r, g, b, a, 0},
-                         {q.corners[3].x, q.corners[3].y, u0, v1, r, g, b, a, 0}};
+    Vertex v[4];
+    pictureVertices(q, r, g, b, a, v);
     push(tex, v);
 }
 

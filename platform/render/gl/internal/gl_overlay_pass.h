@@ -52,6 +52,9 @@ class GlOverlayPass {
     };
     void addQuad(const OverlayQuad& q, bool mayGoUnder);
     bool takeUnderlay(const OverlayQuad& q);
+    // The quad of picture `q`, tinted r, g, b, a.
+    static void pictureVertices(const OverlayQuad& q, std::uint8_t r, std::uint8_t g,
+                                std::uint8_t b, std::uint8_t a, Vertex (&out)[4]);
     void addText(const OverlayText& t);
     void push(GLuint texture, const Vertex (&v)[4]);
     void uploadAtlas();
