@@ -75,6 +75,9 @@ EMSCRIPTEN_KEEPALIVE long pellora_stats_frames() {
 EMSCRIPTEN_KEEPALIVE double pellora_stats_frame_ms() {
     return theRun && theRun->host ? theRun->host->stats().meanFrameMs : 0;
 }
+EMSCRIPTEN_KEEPALIVE double pellora_stats_longest_frame_ms() {
+    return theRun && theRun->host ? theRun->host->stats().longestFrameMs : 0;
+}
 // Game seconds since the start: what the app's own timings (walks, waits) run on.
 EMSCRIPTEN_KEEPALIVE double pellora_stats_time() {
     return theRun && theRun->engine ? theRun->engine->time().time() : 0;

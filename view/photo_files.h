@@ -3,7 +3,8 @@
 // then a rename) off the main thread by the PhotoWriter service, which reports back on the
 // main thread at the poll step of a later frame. A screen read-back is handed over as the GPU
 // keeps it (RGBA, rows bottom to top); one job on the writer's worker drops the alpha, turns the
-// rows round while encoding and writes the file, so the main thread only reads the frame.
+// rows round while encoding and writes the file, so the main thread only reads the frame. In a
+// build without threads the same job is done by the poll step, a few milliseconds per frame.
 // Without the service the file is written at once, and the report still comes on a later frame.
 
 #include <chrono>

@@ -138,6 +138,8 @@
     return {
       frames: Module._pellora_stats_frames ? Module._pellora_stats_frames() : 0,
       frameMs: Module._pellora_stats_frame_ms ? Module._pellora_stats_frame_ms() : 0,
+      longestFrameMs: Module._pellora_stats_longest_frame_ms
+                          ? Module._pellora_stats_longest_frame_ms() : 0,
       time: Module._pellora_stats_time ? Module._pellora_stats_time() : 0,
       heapBytes: heap,
     };

@@ -318,7 +318,10 @@ WebFrameStats WebHost::stats() const {
     WebFrameStats s;
     s.frames = frames_;
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(frames_), frameMs_.size());
-    if (n > 0) s.meanFrameMs = std::accumulate(frameMs_.begin(), frameMs_.begin() + n, 0.0) / n;
+    if (n > 0) {
+        s.meanFrameMs = std::accumulate(frameMs_.begin(), frameMs_.begin() + n, 0.0) / n;
+        s.longestFrameMs = *std::max_element(frameMs_.begin(), frameMs_.begin() + n);
+    }
     return s;
 }
 

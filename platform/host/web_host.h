@@ -32,7 +32,8 @@ struct WebHostOptions {
 // What the page reads through pelloraStats().
 struct WebFrameStats {
     long frames = 0;
-    double meanFrameMs = 0;  // main-thread milliseconds of the engine frame, last 120 frames
+    double meanFrameMs = 0;     // main-thread milliseconds of the engine frame, last 120 frames
+    double longestFrameMs = 0;  // the longest of those frames
 };
 
 class WebHost {

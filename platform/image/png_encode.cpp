@@ -130,36 +130,27 @@ void runOnThreads(int threads, Work&& work) {
         t.join();
 }
 
-std::vector<std::uint8_t> encodeUnguarded(const Picture& picture, const PngOptions& options) {
-    const int bpp = picture.channels;
-    const RowSource src{picture.pixels.data(), static_cast<std::size_t>(picture.width) * bpp,
-                        picture.height, options.flipRows};
+// The picture's rows cut into strips of about kStripBytes of filtered data.
+std::vector<Strip> planStrips(const RowSource& src) {
     const int rowsPerStrip =
         static_cast<int>(std::max<std::size_t>(1, kStripBytes / (src.stride + 1)));
-    const int stripCount = (picture.height + rowsPerStrip - 1) / rowsPerStrip;
+    const int stripCount = (src.height + rowsPerStrip - 1) / rowsPerStrip;
     std::vector<Strip> strips(static_cast<std::size_t>(stripCount));
     for (int s = 0; s < stripCount; ++s) {
         strips[s].firstRow = s * rowsPerStrip;
-        strips[s].rows = std::min(rowsPerStrip, picture.height - s * rowsPerStrip);
+        strips[s].rows = std::min(rowsPerStrip, src.height - s * rowsPerStrip);
     }
+    return strips;
+}
 
-    int threads = options.threads > 0 ? options.threads
-                                      : static_cast<int>(std::thread::hardware_concurrency());
-    threads = std::clamp(std::min(threads, stripCount), 1, kMaxThreads);
-    std::atomic<int> next{0};
-    runOnThreads(threads, [&] {
-        Compressor compressor = makeCompressor(options.level);
-        if (!compressor) return;
-        WorkerBuffers buffers;
-        for (int s; (s = next.fetch_add(1)) < stripCount;) {
-            try {
-                encodeStrip(src, bpp, s == stripCount - 1, compressor.get(), buffers, strips[s]);
-            } catch (const std::bad_alloc&) {
-                strips[s].ok = false;  // the whole picture fails below; nothing leaves a thread
-            }
-        }
-    });
+RowSource rowSource(const Picture& picture, const PngOptions& options) {
+    return {picture.pixels.data(), static_cast<std::size_t>(picture.width) * picture.channels,
+            picture.height, options.flipRows};
+}
 
+// The file from the compressed strips; empty when one of them failed.
+std::vector<std::uint8_t> assemble(const Picture& picture, const PngOptions& options,
+                                   const std::vector<Strip>& strips) {
     std::size_t deflatedTotal = 0;
     for (const Strip& strip : strips) {
         if (!strip.ok) return {};
@@ -171,7 +162,7 @@ std::vector<std::uint8_t> encodeUnguarded(const Picture& picture, const PngOptio
     }
 
     std::vector<std::uint8_t> png;
-    png.reserve(deflatedTotal + 12 * static_cast<std::size_t>(stripCount) + 64);
+    png.reserve(deflatedTotal + 12 * strips.size() + 64);
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     png.insert(png.end(), kSignature, kSignature + 8);
 
@@ -189,14 +180,39 @@ std::vector<std::uint8_t> encodeUnguarded(const Picture& picture, const PngOptio
     const auto header = zlibHeader(options.level);
     std::vector<std::uint8_t> trailer;
     putBigEndian(trailer, adler);
-    for (int s = 0; s < stripCount; ++s) {
+    for (std::size_t s = 0; s < strips.size(); ++s) {
         const std::span<const std::uint8_t> none;
         putChunk(png, "IDAT",
                  {s == 0 ? std::span<const std::uint8_t>(header) : none, strips[s].deflated,
-                  s == stripCount - 1 ? std::span<const std::uint8_t>(trailer) : none});
+                  s + 1 == strips.size() ? std::span<const std::uint8_t>(trailer) : none});
     }
     putChunk(png, "IEND", {});
     return png;
+}
+
+std::vector<std::uint8_t> encodeUnguarded(const Picture& picture, const PngOptions& options) {
+    const RowSource src = rowSource(picture, options);
+    std::vector<Strip> strips = planStrips(src);
+    const int stripCount = static_cast<int>(strips.size());
+
+    int threads = options.threads > 0 ? options.threads
+                                      : static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::clamp(std::min(threads, stripCount), 1, kMaxThreads);
+    std::atomic<int> next{0};
+    runOnThreads(threads, [&] {
+        Compressor compressor = makeCompressor(options.level);
+        if (!compressor) return;
+        WorkerBuffers buffers;
+        for (int s; (s = next.fetch_add(1)) < stripCount;) {
+            try {
+                encodeStrip(src, picture.channels, s == stripCount - 1, compressor.get(), buffers,
+                            strips[s]);
+            } catch (const std::bad_alloc&) {
+                strips[s].ok = false;  // the whole picture fails below; nothing leaves a thread
+            }
+        }
+    });
+    return assemble(picture, options, strips);
 }
 
 }  // namespace
@@ -208,6 +224,73 @@ std::vector<std::uint8_t> encodePng(const Picture& picture, const PngOptions& op
     } catch (const std::bad_alloc&) {
         return {};
     }
+}
+
+struct PngEncoder::State {
+    Picture picture;
+    PngOptions options;
+    RowSource src{};
+    std::vector<Strip> strips;
+    std::size_t next = 0;
+    Compressor compressor{nullptr, libdeflate_free_compressor};
+    WorkerBuffers buffers;
+    std::vector<std::uint8_t> file;
+    bool finished = false;
+};
+
+PngEncoder::PngEncoder(Picture picture, PngOptions options) : state_(std::make_unique<State>()) {
+    State& st = *state_;
+    st.picture = std::move(picture);
+    st.options = options;
+    if (!st.picture.valid()) {
+        st.finished = true;
+        return;
+    }
+    try {
+        st.src = rowSource(st.picture, options);
+        st.strips = planStrips(st.src);
+        st.compressor = makeCompressor(options.level);
+    } catch (const std::bad_alloc&) {
+        st.strips.clear();
+    }
+    if (!st.compressor || st.strips.empty()) st.finished = true;
+}
+
+PngEncoder::~PngEncoder() = default;
+PngEncoder::PngEncoder(PngEncoder&&) noexcept = default;
+PngEncoder& PngEncoder::operator=(PngEncoder&&) noexcept = default;
+
+bool PngEncoder::finished() const {
+    return !state_ || state_->finished;
+}
+
+bool PngEncoder::step() {
+    if (finished()) return true;
+    State& st = *state_;
+    try {
+        if (st.next < st.strips.size()) {
+            Strip& strip = st.strips[st.next];
+            encodeStrip(st.src, st.picture.channels, st.next + 1 == st.strips.size(),
+                        st.compressor.get(), st.buffers, strip);
+            ++st.next;
+            if (!strip.ok) st.finished = true;  // the file is given up; take() is empty
+            return st.finished;
+        }
+        st.file = assemble(st.picture, st.options, st.strips);
+    } catch (const std::bad_alloc&) {
+        st.file.clear();
+    }
+    st.finished = true;
+    st.picture = {};  // the pixels and the scratch go as soon as the file is made
+    st.strips.clear();
+    st.buffers = {};
+    st.compressor.reset();
+    return true;
+}
+
+std::vector<std::uint8_t> PngEncoder::take() {
+    if (!finished()) return {};
+    return std::move(state_->file);
 }
 
 }  // namespace pl

@@ -2,11 +2,13 @@
 
 #include <emscripten/emscripten.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/device/files.h"
 
 namespace {
 
@@ -74,18 +76,18 @@ void WebShareSheet::present(ShareContent content, ShareCallback done) {
         return;
     }
     const std::string& path = content.files.front();
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && bytes.empty()) {
-        engine_.log().write("share: cannot read " + path + "; not shared");
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!readFile(path, bytes, &error)) {
+        engine_.log().write("share: cannot read " + path + " (" + error + "); not shared");
         if (done) done(ShareResult::NotShared, {});
         return;
     }
     done_ = done ? std::move(done) : ShareCallback([](ShareResult, const std::string&) {});
     answered_ = false;
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    webShareFile(this, name.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<int>(bytes.size()), content.subject.c_str(), content.text.c_str());
+    webShareFile(this, name.c_str(), bytes.data(), static_cast<int>(bytes.size()),
+                 content.subject.c_str(), content.text.c_str());
 }
 
 void WebShareSheet::answered(int result, const char* app) {

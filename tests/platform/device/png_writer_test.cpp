@@ -1,4 +1,5 @@
-// PNG writing off the main thread, with real files decoded afterwards.
+// PNG writing off the main thread (and, as in a build without threads, piece by piece in
+// poll()), with real files decoded afterwards.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ Picture gradient(int width, int height, int channels) {
     return p;
 }
 
-class PngWriterTest : public ::testing::Test {
+// The parameter: the writer is polled (works inside poll()) instead of having a worker.
+class PngWriterTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override { log.setStderr(false); }
     Log log;
@@ -41,8 +43,8 @@ class PngWriterTest : public ::testing::Test {
     test::TempFolder dir;
 };
 
-TEST_F(PngWriterTest, WritesTheFileAndReportsOnlyInsidePoll) {
-    PngWriter writer(log);
+TEST_P(PngWriterTest, WritesTheFileAndReportsOnlyInsidePoll) {
+    PngWriter writer(log, GetParam());
     const std::string path = dir / "shared img.png";
     bool called = false, ok = false;
     std::thread::id calledOn;
@@ -81,8 +83,8 @@ TEST_F(PngWriterTest, WritesTheFileAndReportsOnlyInsidePoll) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"shared img.png"});
 }
 
-TEST_F(PngWriterTest, AScreenReadBackIsWrittenAsRgbTopDownInOneJob) {
-    PngWriter writer(log);
+TEST_P(PngWriterTest, AScreenReadBackIsWrittenAsRgbTopDownInOneJob) {
+    PngWriter writer(log, GetParam());
     const std::string path = dir / "screen.png";
     PngOptions bottomUp;
     bottomUp.flipRows = true;
@@ -108,8 +110,8 @@ TEST_F(PngWriterTest, AScreenReadBackIsWrittenAsRgbTopDownInOneJob) {
         }
 }
 
-TEST_F(PngWriterTest, FailuresComeBackAsErrors) {
-    PngWriter writer(log);
+TEST_P(PngWriterTest, FailuresComeBackAsErrors) {
+    PngWriter writer(log, GetParam());
     std::vector<std::string> errors;
     auto record = [&](bool ok, const std::string& error) {
         EXPECT_FALSE(ok);
@@ -127,10 +129,10 @@ TEST_F(PngWriterTest, FailuresComeBackAsErrors) {
     EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST_F(PngWriterTest, ClosingFinishesTheSubmittedFiles) {
+TEST_P(PngWriterTest, ClosingFinishesTheSubmittedFiles) {
     int callbacks = 0;
     {
-        PngWriter writer(log);
+        PngWriter writer(log, GetParam());
         for (int i = 0; i < 4; ++i) {
             writer.submit(gradient(300, 200, 4), dir / (std::to_string(i) + ".png"),
                           [&](bool, const std::string&) { ++callbacks; });
@@ -147,8 +149,8 @@ TEST_F(PngWriterTest, ClosingFinishesTheSubmittedFiles) {
 
 // What submit costs the main thread is BM_PhotoMainThread's goal; here, that it hands the
 // pixels over and the file comes from the worker, reported only by a later poll.
-TEST_F(PngWriterTest, SubmittingHandsThePixelsOver) {
-    PngWriter writer(log);
+TEST_P(PngWriterTest, SubmittingHandsThePixelsOver) {
+    PngWriter writer(log, GetParam());
     Picture big = gradient(1080, 2340, 3);
     writer.submit(std::move(big), dir / "big.png", nullptr);
     EXPECT_TRUE(big.pixels.empty()) << "the pixels moved, not copied";
@@ -157,6 +159,44 @@ TEST_F(PngWriterTest, SubmittingHandsThePixelsOver) {
     EXPECT_EQ(writer.poll(), 1);
     EXPECT_TRUE(std::filesystem::exists(dir / "big.png"));
 }
+
+// Polled, a big photo is made over many polls, each a few milliseconds' work, as frames would
+// call them; the file is the one the worker would have written.
+TEST(PolledPngWriter, APhotoIsMadeOverManyPollsAndIsTheWorkersFile) {
+    Log log;
+    log.setStderr(false);
+    test::TempFolder dir;
+    PngOptions bottomUp;
+    bottomUp.flipRows = true;
+    {
+        PngWriter worker(log, false);
+        worker.submit(gradient(1080, 2340, 4), dir / "worker.png", nullptr, bottomUp, true);
+        ASSERT_TRUE(worker.waitUntilIdle(60s));
+    }
+    PngWriter writer(log, true);
+    bool done = false;
+    writer.submit(
+        gradient(1080, 2340, 4), dir / "polled.png",
+        [&](bool ok, const std::string& error) {
+            EXPECT_TRUE(ok) << error;
+            done = true;
+        },
+        bottomUp, true);
+    int polls = 0;
+    while (!done && polls < 100000) {
+        writer.poll();
+        ++polls;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_GT(polls, 2) << "the work was not spread over polls";
+    std::vector<std::uint8_t> polled, byWorker;
+    ASSERT_TRUE(readFile(dir / "polled.png", polled));
+    ASSERT_TRUE(readFile(dir / "worker.png", byWorker));
+    EXPECT_TRUE(polled == byWorker) << "the polled file differs from the worker's";
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkerAndPolled, PngWriterTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Polled" : "Worker"; });
 
 }  // namespace
 }  // namespace pl

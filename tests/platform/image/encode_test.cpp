@@ -101,6 +101,35 @@ TEST(EncodePng, SameBytesWhateverTheNumberOfThreads) {
     EXPECT_TRUE(encodePng(scene, one) == encodePng(scene, many));
 }
 
+// Piece by piece: as many steps as strips and one to put the file together, the same bytes.
+TEST(PngEncoder, StepByStepGivesTheSameFileAsEncodePng) {
+    struct Case {
+        int width, height, channels;
+        bool flip;
+        int minSteps;
+    };
+    for (const Case c :
+         {Case{1, 1, 3, false, 1}, Case{101, 903, 3, true, 2}, Case{640, 1400, 4, false, 10}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const Picture scene = test::renderedScene(c.width, c.height, c.channels);
+        PngOptions options;
+        options.flipRows = c.flip;
+        PngEncoder encoder(scene, options);
+        int steps = 0;
+        while (!encoder.step())
+            ++steps;
+        EXPECT_GE(steps, c.minSteps);
+        EXPECT_TRUE(encoder.finished());
+        const std::vector<std::uint8_t> file = encoder.take();
+        ASSERT_FALSE(file.empty());
+        EXPECT_TRUE(file == encodePng(scene, options));
+    }
+    PngEncoder invalid{Picture{}};
+    EXPECT_TRUE(invalid.finished());
+    EXPECT_TRUE(invalid.step());
+    EXPECT_TRUE(invalid.take().empty());
+}
+
 TEST(EncodePng, LayoutIsSignatureHeaderDataEnd) {
     const std::vector<std::uint8_t> png = encodePng(test::renderedScene(300, 200, 3));
     ASSERT_GT(png.size(), 8u + 25 + 12);
