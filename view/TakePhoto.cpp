@@ -1,6 +1,7 @@
 #include "view/TakePhoto.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -94,11 +95,13 @@ pl::Routine TakePhoto::TakeScreenshotAndShare() {
     pl::Engine& e = engine();
     auto* render = &e.services().get<pl::RenderSystem>();
     const auto* folders = &e.services().get<pl::Folders>();
-    // 2. The whole screen. The frame is read as the GPU keeps it; the worker threads make it
-    // 24-bit RGB with its rows top down, so the main thread does nothing but the read.
-    pl::Renderer& renderer = render->renderer();
+    // 2. The whole screen. The frame is read as the GPU keeps it, without waiting for the GPU
+    // (the picture may come a frame or two later); the writer makes it 24-bit RGB with its rows
+    // top down, so the main thread does nothing but start the read.
     const int w = e.screen().width, h = e.screen().height;
-    const bool whole = renderer.frameWidth() == w && renderer.frameHeight() == h;
+    const bool whole =
+        render->renderer().frameWidth() == w && render->renderer().frameHeight() == h;
+    if (whole) render->renderer().startFrameRead();
     pl::Engine* engine = &e;
     const std::string path = folders->cache + "/" + kSharedFileName;
     auto share = [engine, path](bool ok) {
@@ -120,11 +123,21 @@ pl::Routine TakePhoto::TakeScreenshotAndShare() {
             .share();
     };
     // 3. Saved in the cache folder, replacing the last photo; 4. then shared.
-    if (whole)
-        writeScreenPhoto(e, renderer.readFrameBottomUp(), path, std::move(share));
-    else  // a frame of another size than the screen: the screen's rectangle, as asked
-        writePhoto(e, renderer.readPixels(0, 0, w, h, pl::PixelFormat::RGB), path,
+    if (!whole) {  // a frame of another size than the screen: the screen's rectangle, as asked
+        writePhoto(e, render->renderer().readPixels(0, 0, w, h, pl::PixelFormat::RGB), path,
                    std::move(share));
+        co_return;
+    }
+    std::optional<pl::Picture> shot;
+    // The renderer is asked anew each frame: a lost context replaces it, and the read with it.
+    while (!(shot = render->renderer().takeFrameRead())) {
+        if (!render->renderer().frameReadUnderWay()) {
+            e.log().write("view: the photo's read-back was lost with the screen; no photo");
+            co_return;
+        }
+        co_await pl::next_frame();
+    }
+    writeScreenPhoto(e, std::move(*shot), path, std::move(share));
 }
 
 const pl::OperationTable& TakePhoto::operations() const {

@@ -48,7 +48,7 @@ class PngWriter {
     // Runs the callbacks of finished jobs on the calling thread; returns how many ran. Without
     // threads, then works on the jobs for about kPollBudget.
     int poll();
-    static constexpr std::chrono::milliseconds kPollBudget{6};
+    static constexpr std::chrono::milliseconds kPollBudget{4};
     // Jobs submitted whose callback has not run yet.
     int pending() const;
     // Blocks until every submitted job is finished (callbacks still wait for poll()), or the

@@ -15,6 +15,10 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/render_system.h"
 
+extern "C" void emscripten_glGetBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size,
+                                              void* data);
+extern "C" GLenum glClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout);
+
 namespace pl {
 
 namespace {
@@ -34,10 +38,20 @@ void clearDepthDouble(GLdouble depth) {
     clearDepthf(static_cast<GLfloat>(depth));
 }
 
+// The looked-up glClientWaitSync takes its 64-bit time-out as two halves; a direct call is
+// adapted by the linker, a call through a pointer would trap.
+GLenum clientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout) {
+    return glClientWaitSync(sync, flags, timeout);
+}
+
 void* webGlLookup(const char* name) {
-    // Calls through a pointer of another signature trap in wasm: these two get their own.
+    // Calls through a pointer of another signature trap in wasm: these get their own.
     if (std::strcmp(name, "glDrawBuffer") == 0) return reinterpret_cast<void*>(&drawBufferOne);
     if (std::strcmp(name, "glClearDepth") == 0) return reinterpret_cast<void*>(&clearDepthDouble);
+    if (std::strcmp(name, "glClientWaitSync") == 0) return reinterpret_cast<void*>(&clientWaitSync);
+    // WebGL 2's getBufferSubData, which the lookup table does not list.
+    if (std::strcmp(name, "glGetBufferSubData") == 0)
+        return reinterpret_cast<void*>(&emscripten_glGetBufferSubData);
     return emscripten_webgl_get_proc_address(name);
 }
 

@@ -26,4 +26,14 @@ Picture Renderer::readFrameBottomUp() {
     return p;
 }
 
+void Renderer::startFrameRead() {
+    startedRead_ = readFrameBottomUp();
+}
+
+std::optional<Picture> Renderer::takeFrameRead() {
+    std::optional<Picture> out = std::move(startedRead_);
+    startedRead_.reset();
+    return out;
+}
+
 }  // namespace pl

@@ -5,6 +5,7 @@
 // nothing, for logic tests.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/image/picture.h"
@@ -31,6 +32,14 @@ class Renderer {
     // the cheapest read-back, for callers that convert and flip off the main thread (the photo
     // button). Blank before any frame. The default reads through readPixels.
     virtual Picture readFrameBottomUp();
+    // The same read without waiting for the GPU where the backend can: startFrameRead() at the
+    // end of a frame, then takeFrameRead() on that or a later frame gives the picture once the
+    // GPU has it (nothing until then, and nothing when no read is under way). One read at a
+    // time: a new start drops the one before. The default reads at once.
+    virtual void startFrameRead();
+    virtual std::optional<Picture> takeFrameRead();
+    // True from a start until its picture is taken (or the read is lost with the context).
+    virtual bool frameReadUnderWay() const { return startedRead_.has_value(); }
     // Renders `camera` once, now, into its off-screen target (the screen's size when it has
     // none) and returns the target's pixels: RGBA when the target has alpha, else RGB.
     virtual Picture renderCameraToTarget(Camera& camera) = 0;
@@ -39,6 +48,9 @@ class Renderer {
     virtual int frameHeight() const = 0;
     // "null", "gl".
     virtual std::string_view name() const = 0;
+
+  private:
+    std::optional<Picture> startedRead_;  // the default's read, taken at once
 };
 
 // A blank picture of `w` x `h` in `format`, for out-of-range reads and the null renderer.

@@ -44,6 +44,10 @@ using GlProcLookup = void* (*)(const char* name);
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                         \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                   \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                         \
+    X(PFNGLGETBUFFERSUBDATAPROC, GetBufferSubData)                             \
+    X(PFNGLFENCESYNCPROC, FenceSync)                                           \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                 \
+    X(PFNGLDELETESYNCPROC, DeleteSync)                                         \
     X(PFNGLBUFFERDATAPROC, BufferData)                                         \
     X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                   \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                               \

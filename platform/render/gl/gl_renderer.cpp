@@ -52,6 +52,7 @@ GlRenderer::GlRenderer(GlProcLookup lookup, Log& log, GlRendererOptions options)
 
 GlRenderer::~GlRenderer() {
     if (!resources_) return;
+    dropFrameRead();
     overlay_.reset();
     scene_.reset();
     releaseFramebuffer(gl_, drawTarget_);
@@ -269,6 +270,63 @@ Picture GlRenderer::readFrameBottomUp() {
     gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return out;
+}
+
+void GlRenderer::startFrameRead() {
+    dropFrameRead();
+    if (!valid_ || !hasFrame() || height_ <= 0) {
+        Renderer::startFrameRead();  // a blank picture, at once
+        return;
+    }
+    drawUnderlayForReadBack();
+    const auto bytes = static_cast<GLsizeiptr>(width_) * height_ * 4;
+    gl_.GenBuffers(1, &read_.buffer);
+    gl_.BindBuffer(GL_PIXEL_PACK_BUFFER, read_.buffer);
+    gl_.BufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, GL_STREAM_READ);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo());
+    gl_.ReadBuffer(frameFbo() ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl_.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    read_.fence = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    read_.width = width_;
+    read_.height = height_;
+    if (!read_.fence) {
+        log_.write("render: no fence for the frame read; it is read at once");
+        dropFrameRead();
+        Renderer::startFrameRead();
+        return;
+    }
+    gl_.Flush();  // the fence must reach the GPU for it ever to pass
+}
+
+std::optional<Picture> GlRenderer::takeFrameRead() {
+    if (!read_.fence) return Renderer::takeFrameRead();
+    const GLenum status = gl_.ClientWaitSync(read_.fence, 0, 0);
+    if (status == GL_TIMEOUT_EXPIRED) return std::nullopt;
+    Picture out;
+    if (status == GL_WAIT_FAILED) {
+        log_.write("render: the frame read failed; the picture is blank");
+        out = blankPicture(read_.width, read_.height, PixelFormat::RGBA);
+    } else {
+        out.width = read_.width;
+        out.height = read_.height;
+        out.channels = 4;
+        out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+        gl_.BindBuffer(GL_PIXEL_PACK_BUFFER, read_.buffer);
+        gl_.GetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(out.pixels.size()),
+                             out.pixels.data());
+        gl_.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    }
+    dropFrameRead();
+    return out;
+}
+
+void GlRenderer::dropFrameRead() {
+    if (read_.fence) gl_.DeleteSync(read_.fence);
+    if (read_.buffer) gl_.DeleteBuffers(1, &read_.buffer);
+    read_ = {};
 }
 
 void GlRenderer::drawCamera(const Camera& camera, const GlFramebuffer& fb) {

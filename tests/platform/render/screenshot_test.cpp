@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "gl_fixture.h"
 #include "platform/render/light.h"
@@ -279,6 +280,28 @@ TEST_F(Screenshot, BottomUpFrameIsTheCaptureWithItsRowsReversed) {
     for (int y = 0; y < kHeight; y += 37)
         EXPECT_EQ(std::memcmp(&up.pixels[y * row], &capture.pixels[(kHeight - 1 - y) * row], row),
                   0);
+}
+
+// The read that does not wait: started at the end of one frame, it gives that frame even when
+// the next ones draw something else before the picture is taken; then nothing is under way.
+TEST_F(Screenshot, AStartedFrameReadGivesTheFrameItStartedAt) {
+    addCamera();
+    overlay.addLayer(0).add(OverlayQuad::rect(0, 0, kWidth, 10, Color(1, 0, 0, 1)));
+    draw();
+    const Picture expected = renderer->readFrameBottomUp();
+    renderer->startFrameRead();
+    EXPECT_TRUE(renderer->frameReadUnderWay());
+    overlay.layers.clear();
+    overlay.addLayer(0).add(OverlayQuad::rect(0, 0, kWidth, kHeight, Color(0, 0, 1, 1)));
+    std::optional<Picture> got;
+    for (int frame = 0; frame < 1000 && !(got = renderer->takeFrameRead()); ++frame)
+        draw();
+    ASSERT_TRUE(got.has_value()) << "the read never finished";
+    ASSERT_EQ(got->width, kWidth);
+    ASSERT_EQ(got->height, kHeight);
+    EXPECT_TRUE(got->pixels == expected.pixels) << "the read shows a later frame";
+    EXPECT_FALSE(renderer->frameReadUnderWay());
+    EXPECT_FALSE(renderer->takeFrameRead().has_value()) << "a read is taken once";
 }
 
 TEST_F(Screenshot, ReadPixelsOutsideTheFrameReadsBlack) {
