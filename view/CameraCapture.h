@@ -4,13 +4,16 @@
 // on from the highest number the folder already holds, so the pictures of earlier runs are
 // kept; temporary files a killed run left there are removed at start.
 
+#include <memory>
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace pl {
 class Camera;
-}
+class PixelRead;
+}  // namespace pl
 
 namespace pellora {
 
@@ -33,6 +36,8 @@ class CameraCapture : public pl::ComponentOf<CameraCapture> {
 
   private:
     std::string folder() const;
+    // Writes the picture at `path` once the read has it.
+    pl::Routine Save(std::unique_ptr<pl::PixelRead> read, bool alpha, std::string path);
     bool numbered_ = false;  // fileCounter has been set past the folder's pictures
 };
 

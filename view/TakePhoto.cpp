@@ -69,7 +69,7 @@ void TakePhoto::TakePhotoFunc() {
     pending_ = true;
     // 5. Back in a second.
     invoke("Actived", 1);
-    // 6. The capture, at the end of this frame.
+    // 6. The capture, at the end of the next frame.
     startRoutine(TakeScreenshotAndShare());
 }
 
@@ -89,7 +89,9 @@ void TakePhoto::Actived() {
 }
 
 pl::Routine TakePhoto::TakeScreenshotAndShare() {
-    // 1. The frame is drawn without the controls.
+    // 1. The next frame is drawn without the controls (this one has done the press's work;
+    // the read's work goes into the next).
+    co_await pl::next_frame();
     co_await pl::end_of_frame();
 
     pl::Engine& e = engine();
@@ -101,7 +103,8 @@ pl::Routine TakePhoto::TakeScreenshotAndShare() {
     const int w = e.screen().width, h = e.screen().height;
     const bool whole =
         render->renderer().frameWidth() == w && render->renderer().frameHeight() == h;
-    if (whole) render->renderer().startFrameRead();
+    std::unique_ptr<pl::PixelRead> read;
+    if (whole) read = render->renderer().startFrameRead();
     pl::Engine* engine = &e;
     const std::string path = folders->cache + "/" + kSharedFileName;
     auto share = [engine, path](bool ok) {
@@ -129,9 +132,8 @@ pl::Routine TakePhoto::TakeScreenshotAndShare() {
         co_return;
     }
     std::optional<pl::Picture> shot;
-    // The renderer is asked anew each frame: a lost context replaces it, and the read with it.
-    while (!(shot = render->renderer().takeFrameRead())) {
-        if (!render->renderer().frameReadUnderWay()) {
+    while (!(shot = read->take())) {
+        if (!read->underWay()) {  // the renderer went with a lost context
             e.log().write("view: the photo's read-back was lost with the screen; no photo");
             co_return;
         }

@@ -6,11 +6,11 @@
 
 namespace pellora {
 
-void PhotoWriter::submitScreen(pl::Picture rgbaBottomUp, std::string path,
-                               pl::PngWriter::Done done) {
+void PhotoWriter::submitScreen(pl::Picture rgbaBottomUp, std::string path, pl::PngWriter::Done done,
+                               bool keepAlpha) {
     pl::PngOptions options;
     options.flipRows = true;  // the encoder reads the rows bottom up
-    writer_.submit(std::move(rgbaBottomUp), std::move(path), std::move(done), options, true);
+    writer_.submit(std::move(rgbaBottomUp), std::move(path), std::move(done), options, !keepAlpha);
 }
 
 namespace {
@@ -47,13 +47,14 @@ void writePhoto(pl::Engine& engine, pl::Picture picture, std::string path,
 }
 
 void writeScreenPhoto(pl::Engine& engine, pl::Picture rgbaBottomUp, std::string path,
-                      std::function<void(bool ok)> done) {
+                      std::function<void(bool ok)> done, bool keepAlpha) {
     pl::PngWriter::Done report = reporter(engine, path, std::move(done));
     if (auto* photos = engine.services().find<PhotoWriter>()) {
-        photos->submitScreen(std::move(rgbaBottomUp), std::move(path), std::move(report));
+        photos->submitScreen(std::move(rgbaBottomUp), std::move(path), std::move(report),
+                             keepAlpha);
         return;
     }
-    dropAlphaInPlace(rgbaBottomUp);
+    if (!keepAlpha) dropAlphaInPlace(rgbaBottomUp);
     pl::PngOptions options;
     options.flipRows = true;
     writeNow(engine, rgbaBottomUp, options, path, std::move(report));

@@ -33,7 +33,9 @@ class PhotoWriter : public pl::EngineSystem {
     pl::PngWriter& writer() { return writer_; }
     // Queues a screen read-back (RGBA, rows bottom to top) to be written at `path` as a 24-bit
     // RGB PNG, rows top to bottom. `done` runs in a later poll on the main thread.
-    void submitScreen(pl::Picture rgbaBottomUp, std::string path, pl::PngWriter::Done done);
+    // With `keepAlpha` the file is RGBA.
+    void submitScreen(pl::Picture rgbaBottomUp, std::string path, pl::PngWriter::Done done,
+                      bool keepAlpha = false);
     // Blocks until every photo handed over is written (callbacks still wait for a poll), or the
     // time-out passes. For shutdown, tests and benchmarks.
     bool waitUntilIdle(std::chrono::milliseconds timeout) { return writer_.waitUntilIdle(timeout); }
@@ -50,8 +52,9 @@ class PhotoWriter : public pl::EngineSystem {
 // frame. A failure is logged ("view: cannot write PATH: why").
 void writePhoto(pl::Engine& engine, pl::Picture picture, std::string path,
                 std::function<void(bool ok)> done);
-// The same for a screen read-back (RGBA, rows bottom to top), written as 24-bit RGB.
+// The same for a screen read-back (RGBA, rows bottom to top), written as 24-bit RGB, or as RGBA
+// with `keepAlpha`.
 void writeScreenPhoto(pl::Engine& engine, pl::Picture rgbaBottomUp, std::string path,
-                      std::function<void(bool ok)> done);
+                      std::function<void(bool ok)> done, bool keepAlpha = false);
 
 }  // namespace pellora

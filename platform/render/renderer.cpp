@@ -26,14 +26,21 @@ Picture Renderer::readFrameBottomUp() {
     return p;
 }
 
-void Renderer::startFrameRead() {
-    startedRead_ = readFrameBottomUp();
+ReadyPixelRead::ReadyPixelRead(Picture picture, bool bottomUp)
+    : picture_(std::move(picture)), bottomUp_(bottomUp) {}
+
+std::optional<Picture> ReadyPixelRead::take() {
+    std::optional<Picture> out = std::move(picture_);
+    picture_.reset();
+    return out;
 }
 
-std::optional<Picture> Renderer::takeFrameRead() {
-    std::optional<Picture> out = std::move(startedRead_);
-    startedRead_.reset();
-    return out;
+std::unique_ptr<PixelRead> Renderer::startFrameRead() {
+    return std::make_unique<ReadyPixelRead>(readFrameBottomUp(), true);
+}
+
+std::unique_ptr<PixelRead> Renderer::startCameraRead(Camera& camera) {
+    return std::make_unique<ReadyPixelRead>(renderCameraToTarget(camera), false);
 }
 
 }  // namespace pl

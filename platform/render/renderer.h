@@ -18,6 +18,31 @@ class RenderTarget;
 
 enum class PixelFormat { RGB, RGBA };
 
+// A read-back under way. take() gives the picture once the GPU has it, and nothing before that,
+// after it was taken, or when the renderer went away meanwhile (a lost context); underWay() is
+// true until one of the last two.
+class PixelRead {
+  public:
+    virtual ~PixelRead() = default;
+    virtual std::optional<Picture> take() = 0;
+    virtual bool underWay() const = 0;
+    // Whether the picture's rows run bottom to top (as the GPU keeps them) or top down.
+    virtual bool rowsBottomUp() const = 0;
+};
+
+// A read done at once, waiting to be taken.
+class ReadyPixelRead final : public PixelRead {
+  public:
+    ReadyPixelRead(Picture picture, bool bottomUp);
+    std::optional<Picture> take() override;
+    bool underWay() const override { return picture_.has_value(); }
+    bool rowsBottomUp() const override { return bottomUp_; }
+
+  private:
+    std::optional<Picture> picture_;
+    bool bottomUp_;
+};
+
 class Renderer {
   public:
     virtual ~Renderer() = default;
@@ -32,14 +57,13 @@ class Renderer {
     // the cheapest read-back, for callers that convert and flip off the main thread (the photo
     // button). Blank before any frame. The default reads through readPixels.
     virtual Picture readFrameBottomUp();
-    // The same read without waiting for the GPU where the backend can: startFrameRead() at the
-    // end of a frame, then takeFrameRead() on that or a later frame gives the picture once the
-    // GPU has it (nothing until then, and nothing when no read is under way). One read at a
-    // time: a new start drops the one before. The default reads at once.
-    virtual void startFrameRead();
-    virtual std::optional<Picture> takeFrameRead();
-    // True from a start until its picture is taken (or the read is lost with the context).
-    virtual bool frameReadUnderWay() const { return startedRead_.has_value(); }
+    // The same read without waiting for the GPU where the backend can: started at the end of
+    // a frame, its picture is taken on that or a later frame (see PixelRead). The default reads
+    // at once.
+    virtual std::unique_ptr<PixelRead> startFrameRead();
+    // Renders `camera` once, now, as renderCameraToTarget does, and reads its target without
+    // waiting for the GPU where the backend can.
+    virtual std::unique_ptr<PixelRead> startCameraRead(Camera& camera);
     // Renders `camera` once, now, into its off-screen target (the screen's size when it has
     // none) and returns the target's pixels: RGBA when the target has alpha, else RGB.
     virtual Picture renderCameraToTarget(Camera& camera) = 0;
@@ -48,9 +72,6 @@ class Renderer {
     virtual int frameHeight() const = 0;
     // "null", "gl".
     virtual std::string_view name() const = 0;
-
-  private:
-    std::optional<Picture> startedRead_;  // the default's read, taken at once
 };
 
 // A blank picture of `w` x `h` in `format`, for out-of-range reads and the null renderer.

@@ -12,6 +12,24 @@
 
 namespace pl {
 
+// A pixel buffer and the fence behind which the GPU fills it. Owned by the renderer, which
+// releases it when it goes; the caller's PixelRead only looks at it.
+struct GlPendingRead {
+    const GlFunctions* gl = nullptr;
+    Log* log = nullptr;
+    GLuint buffer = 0;
+    GLsync fence = nullptr;
+    int width = 0, height = 0;
+
+    bool finished() const { return fence == nullptr; }
+    void release() {
+        if (fence) gl->DeleteSync(fence);
+        if (buffer) gl->DeleteBuffers(1, &buffer);
+        fence = nullptr;
+        buffer = 0;
+    }
+};
+
 namespace {
 
 // The screen cameras in draw order: lowest depth first, scene order among equals.
@@ -52,7 +70,9 @@ GlRenderer::GlRenderer(GlProcLookup lookup, Log& log, GlRendererOptions options)
 
 GlRenderer::~GlRenderer() {
     if (!resources_) return;
-    dropFrameRead();
+    for (const auto& read : reads_)
+        read->release();
+    reads_.clear();
     overlay_.reset();
     scene_.reset();
     releaseFramebuffer(gl_, drawTarget_);
@@ -272,61 +292,98 @@ Picture GlRenderer::readFrameBottomUp() {
     return out;
 }
 
-void GlRenderer::startFrameRead() {
-    dropFrameRead();
-    if (!valid_ || !hasFrame() || height_ <= 0) {
-        Renderer::startFrameRead();  // a blank picture, at once
-        return;
+namespace {
+
+class GlPixelRead final : public PixelRead {
+  public:
+    explicit GlPixelRead(std::weak_ptr<GlPendingRead> read) : read_(std::move(read)) {}
+    ~GlPixelRead() override {
+        if (auto read = read_.lock()) read->release();  // not taken: the buffer goes now
     }
-    drawUnderlayForReadBack();
-    const auto bytes = static_cast<GLsizeiptr>(width_) * height_ * 4;
-    gl_.GenBuffers(1, &read_.buffer);
-    gl_.BindBuffer(GL_PIXEL_PACK_BUFFER, read_.buffer);
-    gl_.BufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, GL_STREAM_READ);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo());
-    gl_.ReadBuffer(frameFbo() ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    GlPixelRead(const GlPixelRead&) = delete;
+    GlPixelRead& operator=(const GlPixelRead&) = delete;
+
+    std::optional<Picture> take() override {
+        const auto read = read_.lock();
+        if (!read || read->finished()) return std::nullopt;
+        const GlFunctions& gl = *read->gl;
+        const GLenum status = gl.ClientWaitSync(read->fence, 0, 0);
+        if (status == GL_TIMEOUT_EXPIRED) return std::nullopt;
+        Picture out;
+        if (status == GL_WAIT_FAILED) {
+            read->log->write("render: a read-back failed; its picture is blank");
+            out = blankPicture(read->width, read->height, PixelFormat::RGBA);
+        } else {
+            out.width = read->width;
+            out.height = read->height;
+            out.channels = 4;
+            out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+            gl.BindBuffer(GL_PIXEL_PACK_BUFFER, read->buffer);
+            gl.GetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(out.pixels.size()),
+                                out.pixels.data());
+            gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        }
+        read->release();
+        return out;
+    }
+    bool underWay() const override {
+        const auto read = read_.lock();
+        return read && !read->finished();
+    }
+    bool rowsBottomUp() const override { return true; }
+
+  private:
+    std::weak_ptr<GlPendingRead> read_;
+};
+
+}  // namespace
+
+std::unique_ptr<PixelRead> GlRenderer::startRead(GLuint fbo, int width, int height) {
+    std::erase_if(reads_, [](const auto& r) { return r->finished(); });
+    auto read = std::make_shared<GlPendingRead>();
+    read->gl = &gl_;
+    read->log = &log_;
+    read->width = width;
+    read->height = height;
+    gl_.GenBuffers(1, &read->buffer);
+    gl_.BindBuffer(GL_PIXEL_PACK_BUFFER, read->buffer);
+    gl_.BufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(width) * height * 4, nullptr,
+                   GL_STREAM_READ);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    gl_.ReadBuffer(fbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl_.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    read_.fence = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    read_.width = width_;
-    read_.height = height_;
-    if (!read_.fence) {
-        log_.write("render: no fence for the frame read; it is read at once");
-        dropFrameRead();
-        Renderer::startFrameRead();
-        return;
+    read->fence = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!read->fence) {
+        log_.write("render: no fence for a read-back; it is read at once");
+        gl_.DeleteBuffers(1, &read->buffer);
+        return nullptr;
     }
     gl_.Flush();  // the fence must reach the GPU for it ever to pass
+    reads_.push_back(read);
+    return std::make_unique<GlPixelRead>(read);
 }
 
-std::optional<Picture> GlRenderer::takeFrameRead() {
-    if (!read_.fence) return Renderer::takeFrameRead();
-    const GLenum status = gl_.ClientWaitSync(read_.fence, 0, 0);
-    if (status == GL_TIMEOUT_EXPIRED) return std::nullopt;
-    Picture out;
-    if (status == GL_WAIT_FAILED) {
-        log_.write("render: the frame read failed; the picture is blank");
-        out = blankPicture(read_.width, read_.height, PixelFormat::RGBA);
-    } else {
-        out.width = read_.width;
-        out.height = read_.height;
-        out.channels = 4;
-        out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-        gl_.BindBuffer(GL_PIXEL_PACK_BUFFER, read_.buffer);
-        gl_.GetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(out.pixels.size()),
-                             out.pixels.data());
-        gl_.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    }
-    dropFrameRead();
-    return out;
+std::unique_ptr<PixelRead> GlRenderer::startFrameRead() {
+    if (!valid_ || !hasFrame() || height_ <= 0) return Renderer::startFrameRead();  // blank
+    drawUnderlayForReadBack();
+    if (auto read = startRead(frameFbo(), width_, height_)) return read;
+    return Renderer::startFrameRead();
 }
 
-void GlRenderer::dropFrameRead() {
-    if (read_.fence) gl_.DeleteSync(read_.fence);
-    if (read_.buffer) gl_.DeleteBuffers(1, &read_.buffer);
-    read_ = {};
+std::unique_ptr<PixelRead> GlRenderer::startCameraRead(Camera& camera) {
+    GlFramebuffer* fb =
+        valid_ && camera.targetTexture ? resources_->target(camera.targetTexture) : nullptr;
+    if (!fb) return Renderer::startCameraRead(camera);  // drawn into a scratch target, read now
+    scene_->collect(camera.engine());
+    drawCamera(camera, *fb);
+    if (auto read = startRead(fb->fbo, fb->width, fb->height)) return read;
+    return std::make_unique<ReadyPixelRead>(
+        readFramebuffer(fb->fbo, fb->width, fb->height, 0, 0, fb->width, fb->height,
+                        fb->alpha ? PixelFormat::RGBA : PixelFormat::RGB),
+        false);
 }
 
 void GlRenderer::drawCamera(const Camera& camera, const GlFramebuffer& fb) {

@@ -39,6 +39,8 @@ struct GlRendererOptions {
     bool drawInWindow = false;
 };
 
+struct GlPendingRead;
+
 class GlRenderer : public Renderer {
   public:
     // Fills an overlay frame from the engine's user interface.
@@ -69,13 +71,10 @@ class GlRenderer : public Renderer {
     Picture readPixels(int x, int y, int w, int h, PixelFormat format) override;
     // One glReadPixels straight into the picture: no second buffer, no conversion, no flip.
     Picture readFrameBottomUp() override;
-    // Into a pixel buffer behind a fence: the GPU copies the frame when it gets there, and the
+    // Into a pixel buffer behind a fence: the GPU copies the pixels when it gets there, and the
     // picture is fetched once the fence has passed, so neither end of the frame waits for it.
-    void startFrameRead() override;
-    std::optional<Picture> takeFrameRead() override;
-    bool frameReadUnderWay() const override {
-        return read_.fence != nullptr || Renderer::frameReadUnderWay();
-    }
+    std::unique_ptr<PixelRead> startFrameRead() override;
+    std::unique_ptr<PixelRead> startCameraRead(Camera& camera) override;
     Picture renderCameraToTarget(Camera& camera) override;
     int frameWidth() const override { return width_; }
     int frameHeight() const override { return height_; }
@@ -90,7 +89,8 @@ class GlRenderer : public Renderer {
                             PixelFormat format);
     // A read-back shows the frame as the page does: the underlay drawn in under it (once).
     void drawUnderlayForReadBack();
-    void dropFrameRead();
+    // The framebuffer's pixels into a pixel buffer behind a fence; null when there is no fence.
+    std::unique_ptr<PixelRead> startRead(GLuint fbo, int width, int height);
     // The framebuffer holding the finished frame, and whether there is one yet.
     GLuint frameFbo() const { return options_.drawInWindow ? 0 : resolveTarget_.fbo; }
     bool hasFrame() const { return (options_.drawInWindow || resolveTarget_.fbo) && width_ > 0; }
@@ -114,11 +114,7 @@ class GlRenderer : public Renderer {
     long frames_ = 0;
     bool underlayLastFrame_ = false;  // the last frame left a picture to the page
     bool underlayDrawn_ = false;      // this frame's underlay is in the resolve target
-    struct FrameRead {
-        GLuint buffer = 0;
-        GLsync fence = nullptr;
-        int width = 0, height = 0;
-    } read_;  // the read under way (startFrameRead)
+    std::vector<std::shared_ptr<GlPendingRead>> reads_;  // under way; they end with the renderer
 };
 
 }  // namespace pl

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "gl_fixture.h"
@@ -282,26 +283,62 @@ TEST_F(Screenshot, BottomUpFrameIsTheCaptureWithItsRowsReversed) {
                   0);
 }
 
-// The read that does not wait: started at the end of one frame, it gives that frame even when
-// the next ones draw something else before the picture is taken; then nothing is under way.
+// Reads that do not wait, taken by drawing frames until they come.
+std::optional<Picture> takeByDrawing(PixelRead& read, const std::function<void()>& draw) {
+    std::optional<Picture> got;
+    for (int frame = 0; frame < 1000 && !(got = read.take()); ++frame)
+        draw();
+    return got;
+}
+
+// Started at the end of one frame, the read gives that frame even when the next ones draw
+// something else before the picture is taken; then it is over.
 TEST_F(Screenshot, AStartedFrameReadGivesTheFrameItStartedAt) {
     addCamera();
     overlay.addLayer(0).add(OverlayQuad::rect(0, 0, kWidth, 10, Color(1, 0, 0, 1)));
     draw();
     const Picture expected = renderer->readFrameBottomUp();
-    renderer->startFrameRead();
-    EXPECT_TRUE(renderer->frameReadUnderWay());
+    std::unique_ptr<PixelRead> read = renderer->startFrameRead();
+    EXPECT_TRUE(read->underWay());
+    EXPECT_TRUE(read->rowsBottomUp());
     overlay.layers.clear();
     overlay.addLayer(0).add(OverlayQuad::rect(0, 0, kWidth, kHeight, Color(0, 0, 1, 1)));
-    std::optional<Picture> got;
-    for (int frame = 0; frame < 1000 && !(got = renderer->takeFrameRead()); ++frame)
-        draw();
+    const std::optional<Picture> got = takeByDrawing(*read, [&] { draw(); });
     ASSERT_TRUE(got.has_value()) << "the read never finished";
     ASSERT_EQ(got->width, kWidth);
     ASSERT_EQ(got->height, kHeight);
     EXPECT_TRUE(got->pixels == expected.pixels) << "the read shows a later frame";
-    EXPECT_FALSE(renderer->frameReadUnderWay());
-    EXPECT_FALSE(renderer->takeFrameRead().has_value()) << "a read is taken once";
+    EXPECT_FALSE(read->underWay());
+    EXPECT_FALSE(read->take().has_value()) << "a read is taken once";
+}
+
+// An off-screen camera's read: its target as drawn, rows bottom up; and reads under way when
+// the renderer goes (a lost context) read as lost, not as a crash.
+TEST_F(Screenshot, ACameraReadGivesItsTargetAndReadsEndWithTheRenderer) {
+    addCamera(Color(1, 0, 0, 1));
+    Camera& cam = engine.createObject("capture").addComponent<Camera>();
+    cam.background = Color(0, 0, 0, 0);
+    cam.targetTexture = std::make_shared<RenderTarget>(64, 32, true);
+    addMesh("box", makeBox({1, 1, 1}), Color(0.2f, 0.9f, 0.2f), {0, 0, 4});
+    Picture expected = renderer->renderCameraToTarget(cam);  // rows top down
+    std::unique_ptr<PixelRead> read = renderer->startCameraRead(cam);
+    const std::optional<Picture> got = takeByDrawing(*read, [&] { draw(); });
+    ASSERT_TRUE(got.has_value());
+    ASSERT_EQ(got->channels, 4);
+    ASSERT_TRUE(read->rowsBottomUp());
+    const std::size_t row = 64u * 4u;
+    for (int y = 0; y < 32; ++y)
+        EXPECT_EQ(std::memcmp(&got->pixels[y * row], &expected.pixels[(31 - y) * row], row), 0)
+            << "row " << y;
+
+    draw();
+    std::unique_ptr<PixelRead> frame = renderer->startFrameRead();
+    std::unique_ptr<PixelRead> camera = renderer->startCameraRead(cam);
+    renderer.reset();
+    EXPECT_FALSE(frame->underWay());
+    EXPECT_FALSE(frame->take().has_value());
+    EXPECT_FALSE(camera->underWay());
+    EXPECT_FALSE(camera->take().has_value());
 }
 
 TEST_F(Screenshot, ReadPixelsOutsideTheFrameReadsBlack) {
