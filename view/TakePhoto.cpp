@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/threads.h"
 #include "platform/device/folders.h"
 #include "platform/render/render_system.h"
 #include "platform/sdk/share_sheet.h"
@@ -69,7 +70,7 @@ void TakePhoto::TakePhotoFunc() {
     pending_ = true;
     // 5. Back in a second.
     invoke("Actived", 1);
-    // 6. The capture, at the end of the next frame.
+    // 6. The capture, at the end of this frame (of the next without threads).
     startRoutine(TakeScreenshotAndShare());
 }
 
@@ -89,9 +90,9 @@ void TakePhoto::Actived() {
 }
 
 pl::Routine TakePhoto::TakeScreenshotAndShare() {
-    // 1. The next frame is drawn without the controls (this one has done the press's work;
-    // the read's work goes into the next).
-    co_await pl::next_frame();
+    // 1. The frame is drawn without the controls. Without threads (the browser) that is the
+    // next frame: this one has done the press's work, and the read's goes into the next.
+    if constexpr (!pl::kThreadsAvailable) co_await pl::next_frame();
     co_await pl::end_of_frame();
 
     pl::Engine& e = engine();

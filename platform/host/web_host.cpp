@@ -131,6 +131,7 @@ bool WebHost::makeRenderer() {
     // Without multisampling the frame is drawn on the canvas itself: a software rasteriser
     // (SwiftShader, a phone's fallback) pays for every full-screen copy.
     ro.drawInWindow = options_.msaaSamples <= 1;
+    ro.readWithoutWaiting = true;  // the page's thread must not wait for the GPU process
     ro.blitToWindow = !ro.drawInWindow;
     ro.windowWidth = engine_.screen().width;
     ro.windowHeight = engine_.screen().height;

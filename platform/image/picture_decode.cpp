@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "platform/image/internal/jpeg_tables.h"
 #include "platform/image/picture.h"
@@ -62,6 +63,25 @@ bool pngChunksFit(std::span<const std::uint8_t> bytes) {
         // Length, type, data and CRC.
         if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4) return false;
         at += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+// True when the picture can have no transparent pixel: a JPEG, or a PNG of colour type 0 or 2
+// (grey, RGB) without a tRNS chunk before its data. Only read after pngChunksFit passed.
+bool opaqueByFormat(std::span<const std::uint8_t> bytes) {
+    if (looksLikeJpeg(bytes)) return true;
+    if (bytes.size() < 26) return false;
+    const std::uint8_t colourType = bytes[25];
+    if (colourType != 0 && colourType != 2) return false;
+    std::size_t at = sizeof kPngSignature;
+    while (at + 8 <= bytes.size()) {
+        const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                                   std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        const std::string_view type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+        if (type == "tRNS") return false;
+        if (type == "IDAT" || type == "IEND") return true;
+        at += 12 + length;
     }
     return true;
 }
@@ -129,9 +149,12 @@ Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits
     const long long pixels = static_cast<long long>(w) * h;
     if (tooLarge(w, h)) return fail(error, "too large: " + sizeText(w, h));
 
+    // Fitted pictures without alpha are decoded as RGB: a quarter less at the decoder's peak.
+    const bool fitted = fitW > 0 && fitH > 0;
+    const int channels = fitted && opaqueByFormat(bytes) ? 3 : 4;
     int dw = 0, dh = 0, dcomp = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
-        stbi_load_from_memory(data, length, &dw, &dh, &dcomp, 4), stbi_image_free);
+        stbi_load_from_memory(data, length, &dw, &dh, &dcomp, channels), stbi_image_free);
     if (!decoded) {
         const char* why = stbi_failure_reason();
         return fail(error, std::string("corrupt: ") + (why ? why : "unknown"));
@@ -141,8 +164,16 @@ Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits
     if (error) error->clear();
     const PictureSize to = fittedSize(w, h, fitW, fitH);
     if (to.width != w || to.height != h)
-        return dropOpaqueAlpha(fitPixels(decoded.get(), w, h, 4, to.width, to.height));
-    if (fitW > 0 && fitH > 0) return opaqueAsRgb(decoded.get(), w, h);
+        return dropOpaqueAlpha(fitPixels(decoded.get(), w, h, channels, to.width, to.height));
+    if (channels == 3) {
+        Picture picture;
+        picture.width = w;
+        picture.height = h;
+        picture.channels = 3;
+        picture.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(pixels) * 3);
+        return picture;
+    }
+    if (fitted) return opaqueAsRgb(decoded.get(), w, h);
     Picture picture;
     picture.width = w;
     picture.height = h;

@@ -367,7 +367,8 @@ std::unique_ptr<PixelRead> GlRenderer::startRead(GLuint fbo, int width, int heig
 }
 
 std::unique_ptr<PixelRead> GlRenderer::startFrameRead() {
-    if (!valid_ || !hasFrame() || height_ <= 0) return Renderer::startFrameRead();  // blank
+    if (!options_.readWithoutWaiting || !valid_ || !hasFrame() || height_ <= 0)
+        return Renderer::startFrameRead();
     drawUnderlayForReadBack();
     if (auto read = startRead(frameFbo(), width_, height_)) return read;
     return Renderer::startFrameRead();
@@ -376,7 +377,8 @@ std::unique_ptr<PixelRead> GlRenderer::startFrameRead() {
 std::unique_ptr<PixelRead> GlRenderer::startCameraRead(Camera& camera) {
     GlFramebuffer* fb =
         valid_ && camera.targetTexture ? resources_->target(camera.targetTexture) : nullptr;
-    if (!fb) return Renderer::startCameraRead(camera);  // drawn into a scratch target, read now
+    // Without a target of its own it is drawn into a scratch target and read now.
+    if (!options_.readWithoutWaiting || !fb) return Renderer::startCameraRead(camera);
     scene_->collect(camera.engine());
     drawCamera(camera, *fb);
     if (auto read = startRead(fb->fbo, fb->width, fb->height)) return read;

@@ -37,6 +37,10 @@ struct GlRendererOptions {
     // size), without multisampling: no frame buffer of our own and no copy of it each frame.
     // Read-backs then read framebuffer 0, within the frame that drew it.
     bool drawInWindow = false;
+    // startFrameRead and startCameraRead go through a pixel buffer behind a fence, so that the
+    // caller's thread never waits for the GPU (a browser page, whose GPU is another process).
+    // Off, they read at once: a short wait, and no second copy of the frame in the driver.
+    bool readWithoutWaiting = false;
 };
 
 struct GlPendingRead;
@@ -71,8 +75,8 @@ class GlRenderer : public Renderer {
     Picture readPixels(int x, int y, int w, int h, PixelFormat format) override;
     // One glReadPixels straight into the picture: no second buffer, no conversion, no flip.
     Picture readFrameBottomUp() override;
-    // Into a pixel buffer behind a fence: the GPU copies the pixels when it gets there, and the
-    // picture is fetched once the fence has passed, so neither end of the frame waits for it.
+    // With readWithoutWaiting, into a pixel buffer behind a fence: the GPU copies the pixels
+    // when it gets there, and the picture is fetched once the fence has passed.
     std::unique_ptr<PixelRead> startFrameRead() override;
     std::unique_ptr<PixelRead> startCameraRead(Camera& camera) override;
     Picture renderCameraToTarget(Camera& camera) override;

@@ -123,6 +123,42 @@ TEST(PictureFitTest, DecodingFittedGivesTheSamePixelsAsDecodingThenFitting) {
     EXPECT_EQ(error, "too large: 300 x 170") << "the caps hold before anything is decoded";
 }
 
+// An RGB file may still have transparent pixels: a tRNS chunk names a colour that is clear.
+// Decoding it fitted keeps its alpha, as decoding and then fitting does.
+TEST(PictureFitTest, AnRgbFileWithATransparentColourKeepsItsAlpha) {
+    Picture p = solid(8, 4, 3, 0);
+    for (int x = 0; x < 4; ++x)  // the left half white: the colour the chunk makes clear
+        for (int y = 0; y < 4; ++y)
+            for (int k = 0; k < 3; ++k)
+                p.pixels[(static_cast<std::size_t>(y) * 8 + x) * 3 + k] = 255;
+    std::vector<std::uint8_t> png = encodePng(p);
+    const std::vector<std::uint8_t> data = {'t', 'R', 'N', 'S', 0, 255, 0, 255, 0, 255};
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::uint8_t b : data) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    std::vector<std::uint8_t> chunk = {0, 0, 0, 6};
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    for (int shift : {24, 16, 8, 0})
+        chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());  // after the signature and IHDR
+
+    const Picture whole = decodePicture(png);
+    ASSERT_TRUE(whole.valid());
+    ASSERT_EQ(whole.pixels[3], 0) << "the test file's white is not transparent";
+    for (int box : {8, 4}) {
+        std::string error;
+        const Picture fitted = decodeFittedPicture(png, {}, box, box, &error);
+        ASSERT_TRUE(fitted.valid()) << error;
+        const Picture expected = dropOpaqueAlpha(fitPicture(decodePicture(png), box, box));
+        EXPECT_EQ(fitted.channels, 4) << "box " << box;
+        EXPECT_EQ(fitted.pixels, expected.pixels) << "box " << box;
+    }
+}
+
 TEST(PictureDecoderTest, DecodesOffTheCallingThreadAndFitsTheBox) {
     PictureDecoder decoder;
     const std::vector<std::uint8_t> png = encodePng(test::renderedScene(400, 200, 3));

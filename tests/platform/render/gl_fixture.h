@@ -30,8 +30,19 @@ class GlFixture : public ::testing::Test {
         engine.screen().width = kWidth;
         engine.screen().height = kHeight;
         if (!context.open()) GTEST_SKIP() << "no EGL device: " << context.error();
+        makeRenderer({});
+    }
+
+    // A renderer whose reads go through a pixel buffer and a fence, as the browser's does.
+    void useReadsWithoutWaiting() {
         GlRendererOptions options;
+        options.readWithoutWaiting = true;
+        makeRenderer(options);
+    }
+
+    void makeRenderer(GlRendererOptions options) {
         options.msaaSamples = 0;  // exact edges for pixel checks
+        renderer.reset();
         renderer =
             std::make_unique<GlRenderer>(EglOffscreenContext::procLookup(), engine.log(), options);
         ASSERT_TRUE(renderer->valid());

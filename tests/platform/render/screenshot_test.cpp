@@ -294,6 +294,7 @@ std::optional<Picture> takeByDrawing(PixelRead& read, const std::function<void()
 // Started at the end of one frame, the read gives that frame even when the next ones draw
 // something else before the picture is taken; then it is over.
 TEST_F(Screenshot, AStartedFrameReadGivesTheFrameItStartedAt) {
+    useReadsWithoutWaiting();
     addCamera();
     overlay.addLayer(0).add(OverlayQuad::rect(0, 0, kWidth, 10, Color(1, 0, 0, 1)));
     draw();
@@ -315,6 +316,7 @@ TEST_F(Screenshot, AStartedFrameReadGivesTheFrameItStartedAt) {
 // An off-screen camera's read: its target as drawn, rows bottom up; and reads under way when
 // the renderer goes (a lost context) read as lost, not as a crash.
 TEST_F(Screenshot, ACameraReadGivesItsTargetAndReadsEndWithTheRenderer) {
+    useReadsWithoutWaiting();
     addCamera(Color(1, 0, 0, 1));
     Camera& cam = engine.createObject("capture").addComponent<Camera>();
     cam.background = Color(0, 0, 0, 0);
