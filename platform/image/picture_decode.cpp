@@ -165,20 +165,13 @@ Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits
     const PictureSize to = fittedSize(w, h, fitW, fitH);
     if (to.width != w || to.height != h)
         return dropOpaqueAlpha(fitPixels(decoded.get(), w, h, channels, to.width, to.height));
-    if (channels == 3) {
-        Picture picture;
-        picture.width = w;
-        picture.height = h;
-        picture.channels = 3;
-        picture.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(pixels) * 3);
-        return picture;
-    }
-    if (fitted) return opaqueAsRgb(decoded.get(), w, h);
+    if (fitted && channels == 4) return opaqueAsRgb(decoded.get(), w, h);
     Picture picture;
     picture.width = w;
     picture.height = h;
-    picture.channels = 4;
-    picture.pixels.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(pixels) * 4);
+    picture.channels = channels;
+    picture.pixels.assign(decoded.get(),
+                          decoded.get() + static_cast<std::size_t>(pixels) * channels);
     return picture;
 }
 
