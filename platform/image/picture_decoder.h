@@ -2,7 +2,9 @@
 // Decoding pictures off the main thread. One worker decodes the queued files one at a time, so
 // at most one full-size picture is in memory at once, and makes each fit its box (picture_fit.h)
 // before handing it back, without an alpha channel when every pixel is opaque. The main thread
-// waits on a job's done() (a routine's until_done). Builds without threads decode in decode().
+// waits on a job's done() (a routine's until_done). In the browser the page's image decoder
+// does the work off the page's thread (web_picture_decode.h); other builds without threads
+// decode in decode().
 //
 //   auto job = decoder.decode(std::move(bytes), limits, 1080, 2340);
 //   co_await pl::until_done(job);
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,7 +56,14 @@ class PictureDecoder {
     std::shared_ptr<Job> decode(std::vector<std::uint8_t> bytes, const PictureLimits& limits,
                                 int fitWidth, int fitHeight);
 
+    // The browser's answers for job `id`: room for its RGBA pixels (null when the job is gone),
+    // then whether they came.
+    std::uint8_t* browserPixels(int id, int width, int height);
+    void browserDone(int id, bool ok);
+
   private:
+    // Hands the job to the browser; false when it cannot take it.
+    bool decodeInBrowser(const std::shared_ptr<Job>& job);
     void work();
     // Decodes and fits one job and marks it done.
     static void finish(Job& job);
@@ -63,6 +73,8 @@ class PictureDecoder {
     std::deque<std::shared_ptr<Job>> queue_;
     bool stopping_ = false;
     std::thread worker_;
+    std::map<int, std::shared_ptr<Job>> inBrowser_;  // handed to the browser, not answered yet
+    int nextBrowserId_ = 1;
 };
 
 }  // namespace pl

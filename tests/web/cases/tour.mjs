@@ -17,6 +17,9 @@ export default {
     const app = await t.open({ orientation: { alpha: 0, beta: 90, gamma: 0 }, query: { tour: 1 } });
     const status = await app.waitForExit({ timeout: 180000 });
     assert.equal(status, 0, `the tour ended with status ${status}:\n  ${app.logTail()}`);
+    // The in-house ads' pictures (decoded by the browser's own decoder) all came.
+    assert.ok(!app.hasLog(/qv: picture .* not used/),
+      `an ad picture was not used:\n  ${app.lines.filter((l) => /qv: picture/.test(l)).join('\n  ')}`);
     const byName = new Map([...app.files].map(([name, bytes]) => [path.basename(name), bytes]));
     assert.ok(kStops.length >= 10, `found only ${kStops.length} stops in player/tour.cpp`);
     const pictures = [];
