@@ -9,9 +9,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -142,12 +143,18 @@ std::shared_ptr<HttpRequest> HttpClient::start(const std::string& url, std::size
     } else if (scheme == "file" && limits_.allowFile) {
         // The sample files shipped with the page.
         t->finished = true;
-        std::ifstream in(filePath(url), std::ios::binary);
+        // Read in one piece: a character at a time took 20-60 ms for a picture in wasm.
+        std::ifstream in(filePath(url), std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
         std::string body;
-        if (in) body.assign(std::istreambuf_iterator<char>(in), {});
-        if (!in && !in.eof()) {
+        if (size >= 0 && static_cast<std::uint64_t>(size) <= maxBytes) {
+            body.resize(static_cast<std::size_t>(size));
+            in.seekg(0);
+            in.read(body.data(), size);
+        }
+        if (size < 0 || !in) {
             t->result = failed(TransportFailure::Other, "cannot read " + filePath(url));
-        } else if (body.size() > maxBytes) {
+        } else if (static_cast<std::uint64_t>(size) > maxBytes) {
             t->result = failed(TransportFailure::TooLarge,
                                "body larger than " + std::to_string(maxBytes) + " bytes");
         } else {
