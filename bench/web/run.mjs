@@ -148,6 +148,7 @@ const kRows = [
   ['main-thread ms/frame, DPR 1', 'mainMs1', 'web/main_thread_ms_dpr1', (v) => v.toFixed(2)],
   ['main-thread ms/frame, DPR 2', 'mainMs2', null, (v) => v.toFixed(2)],
   ['engine frame ms (pelloraStats), DPR 1', 'appFrameMs1', null, (v) => v.toFixed(2)],
+  ['longest engine frame taking a photo, ms', 'photoLongestMs', 'web/photo_longest_frame_ms', (v) => v.toFixed(1)],
   ['first frame cold, ms', 'coldFirstFrameMs', 'web/first_frame_cold_ms', (v) => v.toFixed(0)],
   ['first frame warm, ms', 'warmFirstFrameMs', 'web/first_frame_warm_ms', (v) => v.toFixed(0)],
   ['bytes sent cold, MB (compressed)', 'coldMB', 'web/first_visit_MB', (v) => v.toFixed(3)],
@@ -191,6 +192,8 @@ async function main() {
 
   const scnDir = mkdtempSync(path.join(os.tmpdir(), 'pellora-bench-'));
   writeFileSync(path.join(scnDir, 'roam.scn'), toPlayScreen + dropAndRoam + mark('Joystick') + idle);
+  writeFileSync(path.join(scnDir, 'photo.scn'), toPlayScreen + dropAndRoam +
+    'wait 1\ntap TakePhotoButton\nwait 1\n' + mark('Photo') + idle);
   const ourServer = await new StaticServer({ mounts: { '/': args.site, '/__bench__/': scnDir } }).start();
   const peerServer = await new StaticServer({ mounts: { '/': peerDir } }).start();
 
@@ -202,6 +205,17 @@ async function main() {
     server: ourServer, seconds: args.seconds,
     ready: (page, lines) => lines.waitFor(new RegExp(markLine('Joystick'))),
   }));
+  if (args.pages.includes('ours')) {
+    // The photo: the longest main-thread frame of the last 120 (the press, the read, the PNG).
+    console.error('bench: our app taking a photo');
+    const p = await openPage({ url: appUrl(ourServer.origin, { scenario: '__bench__/photo.scn', set: kQuickAds }),
+      dpr: 1, server: ourServer, ready: (page, lines) => lines.waitFor(new RegExp(markLine('Photo'))) });
+    try {
+      ours.photoLongestMs = (await p.page.evaluate(() => globalThis.pelloraStats())).longestFrameMs;
+    } finally {
+      await p.browser.close();
+    }
+  }
   console.error('bench: the peer viewer');
   const peer = !args.pages.includes('peer') ? none : flatten(await measure('peer', {
     url: `${peerServer.origin}/index.html`, server: peerServer, seconds: args.seconds,
