@@ -4,7 +4,10 @@
 // services, scenes and scenario runner as the desktop player, in the browser's frame loop.
 
 #include <emscripten/emscripten.h>
+#include <malloc.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -77,6 +80,14 @@ EMSCRIPTEN_KEEPALIVE double pellora_stats_frame_ms() {
 }
 EMSCRIPTEN_KEEPALIVE double pellora_stats_longest_frame_ms() {
     return theRun && theRun->host ? theRun->host->stats().longestFrameMs : 0;
+}
+// The heap's top (every byte below it has been handed out at some time, so a browser keeps it
+// resident) and the bytes the allocator has out now.
+EMSCRIPTEN_KEEPALIVE double pellora_stats_heap_top() {
+    return static_cast<double>(reinterpret_cast<std::uintptr_t>(sbrk(0)));
+}
+EMSCRIPTEN_KEEPALIVE double pellora_stats_heap_in_use() {
+    return static_cast<double>(mallinfo().uordblks);
 }
 // Game seconds since the start: what the app's own timings (walks, waits) run on.
 EMSCRIPTEN_KEEPALIVE double pellora_stats_time() {

@@ -142,6 +142,8 @@
                           ? Module._pellora_stats_longest_frame_ms() : 0,
       time: Module._pellora_stats_time ? Module._pellora_stats_time() : 0,
       heapBytes: heap,
+      heapTopBytes: Module._pellora_stats_heap_top ? Module._pellora_stats_heap_top() : 0,
+      heapInUseBytes: Module._pellora_stats_heap_in_use ? Module._pellora_stats_heap_in_use() : 0,
     };
   };
 

@@ -101,6 +101,8 @@ async function steady(p, seconds) {
     taskMsPerFrame: ((m1.TaskDuration - m0.TaskDuration) * 1000) / Math.max(1, frames),
     appFrameMs: s1.stats?.frameMs ?? null,
     heapMB: s1.stats ? s1.stats.heapBytes / 2 ** 20 : null,
+    heapTopMB: s1.stats?.heapTopBytes ? s1.stats.heapTopBytes / 2 ** 20 : null,
+    heapInUseMB: s1.stats?.heapInUseBytes ? s1.stats.heapInUseBytes / 2 ** 20 : null,
     jsHeapMB: m1.JSHeapUsedSize / 2 ** 20,
   };
 }
@@ -119,6 +121,8 @@ async function measure(name, { url, server, ready, seconds, warmUrl }) {
         out.coldFirstFrameMs = p.firstFrameMs;
         out.coldBytes = p.coldBytes();
         out.heapMB = s.heapMB;
+        out.heapTopMB = s.heapTopMB;
+        out.heapInUseMB = s.heapInUseMB;
         out.jsHeapMB = s.jsHeapMB;
         out.memory = rendererMemory(p.browser.process().pid);
         out.outside = p.outside;
@@ -156,6 +160,8 @@ const kRows = [
   ['renderer PSS, MB', 'rendererPssMB', null, (v) => v.toFixed(0)],
   ['  of it shared-memory regions (RSS), MB', 'sharedMB', null, (v) => v.toFixed(0)],
   ['  wasm heap, MB', 'heapMB', null, (v) => v.toFixed(0)],
+  ['    of it handed out at some time (its top), MB', 'heapTopMB', null, (v) => v.toFixed(1)],
+  ['    of it in use now, MB', 'heapInUseMB', null, (v) => v.toFixed(1)],
   ['  JS heap used, MB', 'jsHeapMB', null, (v) => v.toFixed(1)],
   ['GPU process RSS, MB', 'gpuMB', null, (v) => v.toFixed(0)],
 ];

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/device/internal/camera_feed_room.h"
 #include "platform/device/internal/camera_feed_sources.h"
@@ -148,7 +150,11 @@ class BrowserCameraSource final : public pl::CameraSource {
         height_ = height;
         failed_ = false;
         started_ = true;
-        webCameraStart(this, width, height);
+        // Cameras describe their modes in landscape, long side first, and phone browsers turn
+        // the picture upright afterwards; asking for a portrait screen's size as it stands would
+        // make a browser pick (or scale to) the mode that is tall enough, much larger than the
+        // screen needs.
+        webCameraStart(this, std::max(width, height), std::min(width, height));
         return true;
     }
     void stop() override {
