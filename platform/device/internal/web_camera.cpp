@@ -2,8 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-
 #include "platform/core/log.h"
 #include "platform/device/internal/camera_feed_room.h"
 #include "platform/device/internal/camera_feed_sources.h"
@@ -150,11 +148,7 @@ class BrowserCameraSource final : public pl::CameraSource {
         height_ = height;
         failed_ = false;
         started_ = true;
-        // Cameras describe their modes in landscape, long side first, and phone browsers turn
-        // the picture upright afterwards; asking for a portrait screen's size as it stands would
-        // make a browser pick (or scale to) the mode that is tall enough, much larger than the
-        // screen needs.
-        webCameraStart(this, std::max(width, height), std::min(width, height));
+        webCameraStart(this, width, height);
         return true;
     }
     void stop() override {
