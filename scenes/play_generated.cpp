@@ -10,6 +10,30 @@
 
 namespace pellora::play {
 
+namespace {
+
+// Where the generated music is still being made a few steps a frame, the music object plays the
+// app's short tune until then; this puts the generated music in its place once it is made, from
+// its start if the tune was playing.
+class GeneratedMusicWhenMade : public pl::ComponentOf<GeneratedMusicWhenMade> {
+    PL_COMPONENT("GeneratedMusicWhenMade");
+
+  public:
+    void onFrame() override {
+        CreatureFactory* factory = CreatureFactory::find(engine());
+        if (factory && !factory->sharedSoundMade("music")) return;
+        setEnabled(false);
+        auto* source = gameObject().getComponent<pl::AudioSource>();
+        pl::AudioClipPtr clip = factory ? factory->sharedSound("music") : nullptr;
+        if (!source || !clip) return;
+        const bool playing = source->isPlaying();
+        source->setClip(std::move(clip));
+        if (playing) source->play();
+    }
+};
+
+}  // namespace
+
 CreatureFactory& playFactory(PlayScreen& s) {
     return CreatureFactory::install(s.engine, s.catalogue);
 }
@@ -43,8 +67,12 @@ void useGeneratedMusic(PlayScreen& s) {
     pl::GameObject* music = s.engine.findAny("musicobject");
     auto* source = music ? music->getComponent<pl::AudioSource>() : nullptr;
     if (!source) return;
-    if (pl::AudioClipPtr clip = playFactory(s).sharedSound("music"))
-        source->setClip(std::move(clip));
+    CreatureFactory& factory = playFactory(s);
+    if (!factory.sharedSoundMade("music")) {
+        music->addComponent<GeneratedMusicWhenMade>();
+        return;
+    }
+    if (pl::AudioClipPtr clip = factory.sharedSound("music")) source->setClip(std::move(clip));
 }
 
 }  // namespace pellora::play

@@ -15,6 +15,7 @@
 #include "content/generator/creature_motion.h"
 #include "content/generator/creature_sounds.h"
 #include "content/generator/gen_random.h"
+#include "content/generator/shared_sound_bake.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
@@ -104,7 +105,15 @@ CreatureFactory::~CreatureFactory() {
 }
 
 void CreatureFactory::prepareSounds(int threads) {
-    if (!preparing_.empty() || threads <= 0) return;
+    if (!preparing_.empty() || bake_) return;
+    if (threads <= 0) {
+        // The music first: the play screen plays the app's short tune until it is made.
+        std::vector<std::string> order{"music"};
+        for (const std::string& name : sharedSoundNames())
+            if (name != "music") order.push_back(name);
+        bake_ = std::make_shared<gen::SharedSoundBake>(order, options_.seed);
+        return;
+    }
     // The shared sounds, the music first (it is the longest). A creature's own sounds are made
     // when first played: about half a millisecond each, and most creatures are never opened.
     std::vector<std::pair<std::string, std::function<std::vector<float>()>>> jobs;
@@ -151,12 +160,15 @@ CreatureFactory& CreatureFactory::install(pl::Engine& engine, const CreatureCata
         options.pictureSize = std::max(
             48, static_cast<int>(std::lround(kPictureSizeAt1080 *
                                              static_cast<double>(engine.screen().width) / 1080)));
+    // Without threads the shared sounds are made a few steps a frame.
+    const int threads =
+        !pl::kThreadsAvailable ? 0
+        : options.soundThreads >= 0
+            ? options.soundThreads
+            : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     CreatureFactory& f = engine.addSystemService(
         std::make_unique<CreatureFactory>(catalogue, engine.log(), std::move(options)));
-    // Without threads every sound is made when first asked for.
-    f.prepareSounds(pl::kThreadsAvailable
-                        ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
-                        : 0);
+    f.prepareSounds(threads);
     engine.pendingWork().watch("sounds", [&f] { return f.soundsPreparing(); });
     return f;
 }
@@ -361,6 +373,13 @@ const std::vector<std::string>& CreatureFactory::sharedSoundNames() {
 
 pl::AudioClipPtr CreatureFactory::sharedSound(std::string_view name) {
     if (auto it = shared_.find(name); it != shared_.end()) return it->second;
+    if (bake_ && bake_->holds(name)) {
+        auto clip = pl::AudioClip::madeOnce(
+            std::string(name), [bake = bake_, key = std::string(name)] { return bake->take(key); },
+            1, gen::kSampleRate);
+        shared_.emplace(std::string(name), clip);
+        return clip;
+    }
     collectPreparedSounds();
     std::vector<float> samples;
     if (auto p = prepared_.find("=" + std::string(name)); p != prepared_.end()) {
@@ -377,6 +396,10 @@ pl::AudioClipPtr CreatureFactory::sharedSound(std::string_view name) {
         pl::AudioClip::fromSamples(std::string(name), std::move(samples), 1, gen::kSampleRate);
     shared_.emplace(std::string(name), clip);
     return clip;
+}
+
+bool CreatureFactory::sharedSoundMade(std::string_view name) const {
+    return !bake_ || !bake_->making(name);
 }
 
 // ----- button pictures
@@ -492,7 +515,10 @@ void CreatureFactory::releasePictureScratch() {
 }
 
 void CreatureFactory::render(pl::Engine& engine) {
-    renderPendingPictures(engine, options_.picturesPerFrame, options_.pictureMillisPerFrame);
+    // Pictures first: a frame that drew one has had its share; the sounds' steps come after.
+    const int drawn =
+        renderPendingPictures(engine, options_.picturesPerFrame, options_.pictureMillisPerFrame);
+    if (drawn == 0 && bake_ && !bake_->finished()) bake_->step(options_.soundMillisPerFrame);
 }
 
 }  // namespace pellora

@@ -46,7 +46,8 @@ namespace pellora {
 
 namespace gen {
 class PictureStudio;
-}
+class SharedSoundBake;
+}  // namespace gen
 
 struct CreatureFactoryOptions {
     std::uint64_t seed = 0x5eed2026;  // shapes, sounds and music
@@ -55,6 +56,11 @@ struct CreatureFactoryOptions {
     int pictureSize = 0;
     int picturesPerFrame = 4;         // at most this many rendered in a frame's drawing step,
     float pictureMillisPerFrame = 6;  // and none begun once this much of the frame went on them
+    float soundMillisPerFrame = 4;    // without threads: the shared sounds' steps in a frame
+                                      // that drew no picture
+    // Worker threads install() makes the shared sounds on; 0: a few steps a frame (what a build
+    // without threads does); below 0: as the build allows (up to 4).
+    int soundThreads = -1;
     // Where rendered pictures are kept between runs; empty: memory only. install() fills it
     // from the engine's pl::Folders (the cache folder) when it is left empty.
     std::string cacheFolder;
@@ -117,9 +123,14 @@ class CreatureFactory : public pl::EngineSystem {
     pl::AudioClipPtr sharedSound(std::string_view name);
     static const std::vector<std::string>& sharedSoundNames();
     // Starts making the shared sounds on up to `threads` worker threads; the first one asked
-    // for waits for them. install() calls it. A creature's sounds are deferred clips, made when
-    // first played. The sounds are the same either way.
+    // for waits for them. With no threads (0) they are made a few steps a frame instead (the
+    // drawing step, soundMillisPerFrame), the music first, and a clip asked for meanwhile is
+    // finished when first played. install() calls it. A creature's sounds are deferred clips,
+    // made when first played. The sounds are the same either way.
     void prepareSounds(int threads);
+    // False while the shared sound is still being made a few steps a frame: playing it now
+    // would finish it in this frame.
+    bool sharedSoundMade(std::string_view name) const;
     // Worker batches still making sounds (real-time work the headless host paces for).
     std::size_t soundsPreparing() const;
 
@@ -139,7 +150,8 @@ class CreatureFactory : public pl::EngineSystem {
     int picturesRendered() const { return rendered_; }
     int picturesLoaded() const { return loaded_; }
 
-    // Frame step 10: renders a few waiting pictures (at least one while any waits).
+    // Frame step 10: renders a few waiting pictures (at least one while any waits); without
+    // threads, a frame that drew none makes a few steps of the shared sounds.
     void render(pl::Engine& engine) override;
 
   private:
@@ -161,6 +173,7 @@ class CreatureFactory : public pl::EngineSystem {
     using Batch = std::vector<std::pair<std::string, std::vector<float>>>;
     std::vector<std::future<Batch>> preparing_;  // creature sounds ("recipe") and shared ("=name")
     std::map<std::string, std::vector<float>, std::less<>> prepared_;
+    std::shared_ptr<gen::SharedSoundBake> bake_;  // without threads; shared with its clips
     std::shared_ptr<pl::Material> skin_, glass_;
     std::vector<int> pending_;
     std::unique_ptr<gen::PictureStudio> studio_;

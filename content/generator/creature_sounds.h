@@ -4,6 +4,7 @@
 // samples in [-1, 1] at kSampleRate, the same for the same seed.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "content/creature_catalogue.h"
 
 namespace pellora::gen {
+
+namespace synth {
+class SoundSteps;
+}
 
 inline constexpr int kSampleRate = 22050;
 
@@ -30,5 +35,7 @@ std::vector<float> synthCreatureSound(const CreatureEntry& creature, std::string
 // A shared sound ("coin", "tick", "victory1".."victory3", "shutter", "jewel", "pop", "music");
 // empty for an unknown name.
 std::vector<float> synthSharedSound(std::string_view name, std::uint64_t seed);
+// The same sound as steps to run a few at a time (sound_steps.h); null for an unknown name.
+std::unique_ptr<synth::SoundSteps> sharedSoundSteps(std::string_view name, std::uint64_t seed);
 
 }  // namespace pellora::gen

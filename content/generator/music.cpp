@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/generator/synth.h"
+#include "content/generator/sound_steps.h"
 
 namespace pellora::gen {
 
@@ -45,10 +45,12 @@ Samples bassNote(float hz, float seconds) {
 
 }  // namespace
 
-std::vector<float> backgroundMusic(std::uint64_t seed) {
+void backgroundMusic(SoundSteps& steps, std::uint64_t seed) {
+    // The tune's choices and the shaker's noise draw from the random stream here, in the order
+    // the notes are laid down; the notes themselves are made in their steps.
     GenRandom r(seed ^ 0x6d75736963ull);
     const float total = kBeat * 4 * kBars;
-    Samples out;
+    steps.reserve(static_cast<std::size_t>(frames(total + 1.0f)));  // the last notes ring on
     // Chord roots as scale degrees: C G Am F C F G C.
     const int roots[kBars] = {0, 4, 5, 3, 0, 3, 4, 0};
     // Rhythms of a bar in eighths (1: a note starts, 0: the one before goes on).
@@ -62,30 +64,33 @@ std::vector<float> backgroundMusic(std::uint64_t seed) {
         const int root = roots[bar];
         const int chord[3] = {root, root + 2, root + 4};
         // Bass: the root on beat one, the fifth on beat three.
-        mixInto(out, bassNote(degreeHz(root - 14), kBeat * 1.8f), barStart, 0.55f);
-        mixInto(out, bassNote(degreeHz(root - 14 + 4), kBeat * 1.8f), barStart + kBeat * 2, 0.45f);
+        steps.mix([root] { return bassNote(degreeHz(root - 14), kBeat * 1.8f); }, barStart, 0.55f);
+        steps.mix([root] { return bassNote(degreeHz(root - 14 + 4), kBeat * 1.8f); },
+                  barStart + kBeat * 2, 0.45f);
         // Arpeggio in eighths, quiet.
         for (int e = 0; e < 8; ++e) {
             const int tone3 = chord[e % 4 == 3 ? 1 : e % 3];
-            mixInto(out, bell(degreeHz(tone3), 0.5f, 1),
-                    barStart + static_cast<float>(e) * kBeat * 0.5f, 0.12f);
+            steps.mix([tone3] { return bell(degreeHz(tone3), 0.5f, 1); },
+                      barStart + static_cast<float>(e) * kBeat * 0.5f, 0.12f);
         }
         // Shaker on the off-beats, a soft kick on one and three.
         for (int e = 1; e < 8; e += 2) {
             Samples n = noise(0.06f, r, [](float t) { return fall(t, 0.015f); });
             highpass(n, 5000);
-            mixInto(out, n, barStart + static_cast<float>(e) * kBeat * 0.5f, 0.05f);
+            steps.mix(std::move(n), barStart + static_cast<float>(e) * kBeat * 0.5f, 0.05f);
         }
         for (int b : {0, 2})
-            mixInto(out,
-                    tone(
+            steps.mix(
+                [] {
+                    return tone(
                         0.15f, [](float t) { return 110 * (1 - 2.5f * t); }, Wave::Sine,
-                        [](float t) { return fall(t, 0.04f); }),
-                    barStart + static_cast<float>(b) * kBeat, 0.25f);
+                        [](float t) { return fall(t, 0.04f); });
+                },
+                barStart + static_cast<float>(b) * kBeat, 0.25f);
         // The tune: chord tones on the beats, steps between, the last bar home on C.
         const int* rhythm = kRhythms[r.below(4)];
         if (bar == kBars - 1) {
-            mixInto(out, bell(degreeHz(7), kBeat * 3, 1), barStart, 0.4f);
+            steps.mix([] { return bell(degreeHz(7), kBeat * 3, 1); }, barStart, 0.4f);
             continue;
         }
         for (int e = 0; e < 8; ++e) {
@@ -105,19 +110,21 @@ std::vector<float> backgroundMusic(std::uint64_t seed) {
                 melody += r.unit() < 0.5f ? 1 : -1;
             }
             melody = std::clamp(melody, 5, 14);
-            mixInto(out, bell(degreeHz(melody), static_cast<float>(len) * kBeat * 0.5f + 0.3f, 1),
-                    barStart + static_cast<float>(e) * kBeat * 0.5f, 0.38f);
+            const float seconds = static_cast<float>(len) * kBeat * 0.5f + 0.3f;
+            steps.mix([m = melody, seconds] { return bell(degreeHz(m), seconds, 1); },
+                      barStart + static_cast<float>(e) * kBeat * 0.5f, 0.38f);
         }
     }
     // Seamless loop: what rings past the end comes back in at the start.
-    const std::size_t n = static_cast<std::size_t>(frames(total));
-    if (out.size() > n) {
-        for (std::size_t i = n; i < out.size(); ++i)
-            out[i - n] += out[i];
-        out.resize(n);
-    }
-    out.resize(n, 0.0f);
-    return out;
+    steps.add([total](Samples& out) {
+        const std::size_t n = static_cast<std::size_t>(frames(total));
+        if (out.size() > n) {
+            for (std::size_t i = n; i < out.size(); ++i)
+                out[i - n] += out[i];
+            out.resize(n);
+        }
+        out.resize(n, 0.0f);
+    });
 }
 
 }  // namespace pellora::gen

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "content/generator/synth.h"
+#include "content/generator/sound_steps.h"
 
 namespace pellora::gen {
 
-std::vector<float> backgroundMusic(std::uint64_t seed);  // music.cpp
+void backgroundMusic(synth::SoundSteps& steps, std::uint64_t seed);  // music.cpp
 
 namespace {
 
@@ -38,11 +38,9 @@ Samples chip(float hz, float seconds) {
     return s;
 }
 
-Samples coin() {
-    Samples out;
-    mixInto(out, chip(noteHz(14), 0.08f), 0);      // B5
-    mixInto(out, chip(noteHz(19), 0.38f), 0.07f);  // E6
-    return out;
+void coin(SoundSteps& steps) {
+    steps.mix([] { return chip(noteHz(14), 0.08f); }, 0);      // B5
+    steps.mix([] { return chip(noteHz(19), 0.38f); }, 0.07f);  // E6
 }
 
 Samples tick(GenRandom& r) {
@@ -52,8 +50,7 @@ Samples tick(GenRandom& r) {
     return s;
 }
 
-Samples victory(int which) {
-    Samples out;
+void victory(SoundSteps& steps, int which) {
     // Notes as semitones from A4 with their start in beats; one beat is 0.11 s.
     struct Note {
         int pitch;
@@ -73,17 +70,19 @@ Samples victory(int which) {
     const float beat = 0.11f;
     for (const Note& n : tune) {
         const float d = n.beats * beat + 0.25f;
-        mixInto(out, pluck(noteHz(n.pitch), d, 0.08f + 0.05f * n.beats), n.at * beat, 0.6f);
-        mixInto(out, chip(noteHz(n.pitch), n.beats * beat), n.at * beat, 0.18f);
+        steps.mix([n, d] { return pluck(noteHz(n.pitch), d, 0.08f + 0.05f * n.beats); },
+                  n.at * beat, 0.6f);
+        steps.mix([n, beat] { return chip(noteHz(n.pitch), n.beats * beat); }, n.at * beat, 0.18f);
     }
     // A bass note under the last chord.
-    const Note& last = tune.back();
-    mixInto(out,
-            tone(
-                0.9f, [&](float) { return noteHz(last.pitch - 24); }, Wave::Triangle,
-                [](float t) { return adsr(t, 0.01f, 0.2f, 0.6f, 0.4f, 0.9f); }),
-            last.at * beat, 0.5f);
-    return out;
+    const Note last = tune.back();
+    steps.mix(
+        [pitch = last.pitch] {
+            return tone(
+                0.9f, [=](float) { return noteHz(pitch - 24); }, Wave::Triangle,
+                [](float t) { return adsr(t, 0.01f, 0.2f, 0.6f, 0.4f, 0.9f); });
+        },
+        last.at * beat, 0.5f);
 }
 
 Samples shutter(GenRandom& r) {
@@ -101,17 +100,16 @@ Samples shutter(GenRandom& r) {
     return out;
 }
 
-Samples jewel() {
-    Samples out;
+void jewel(SoundSteps& steps) {
     const int notes[] = {19, 23, 26, 31};  // E6 G#6 B6 E7
     for (int k = 0; k < 4; ++k)
-        mixInto(
-            out,
-            tone(
-                0.5f, [=](float t) { return noteHz(notes[k]) * (1 + 0.004f * std::sin(40 * t)); },
-                Wave::Sine, [](float t) { return fall(t, 0.12f) * std::fmin(t / 0.003f, 1.0f); }),
+        steps.mix(
+            [hz = noteHz(notes[k])] {
+                return tone(
+                    0.5f, [=](float t) { return hz * (1 + 0.004f * std::sin(40 * t)); }, Wave::Sine,
+                    [](float t) { return fall(t, 0.12f) * std::fmin(t / 0.003f, 1.0f); });
+            },
             0.045f * static_cast<float>(k), 0.7f);
-    return out;
 }
 
 Samples pop(GenRandom& r) {
@@ -124,35 +122,44 @@ Samples pop(GenRandom& r) {
 
 }  // namespace
 
-std::vector<float> synthSharedSound(std::string_view name, std::uint64_t seed) {
+std::unique_ptr<SoundSteps> sharedSoundSteps(std::string_view name, std::uint64_t seed) {
     GenRandom r(seed ^ hashText(name, 0x5d));
-    Samples s;
+    auto steps = std::make_unique<SoundSteps>();
     float peak = 0.8f;
     bool loop = false;
+    // The short sounds are one step each.
+    auto whole = [&steps](auto make) {
+        steps->add([make](Samples& out) mutable { out = make(); });
+    };
     if (name == "coin")
-        s = coin();
+        coin(*steps);
     else if (name == "tick")
-        s = tick(r);
+        whole([r]() mutable { return tick(r); });
     else if (name == "victory1")
-        s = victory(1);
+        victory(*steps, 1);
     else if (name == "victory2")
-        s = victory(2);
+        victory(*steps, 2);
     else if (name == "victory3")
-        s = victory(3);
+        victory(*steps, 3);
     else if (name == "shutter")
-        s = shutter(r);
+        whole([r]() mutable { return shutter(r); });
     else if (name == "jewel")
-        s = jewel();
+        jewel(*steps);
     else if (name == "pop")
-        s = pop(r);
+        whole([r]() mutable { return pop(r); });
     else if (name == "music") {
-        s = backgroundMusic(seed);
+        backgroundMusic(*steps, seed);
         peak = 0.55f;
         loop = true;
     } else
-        return {};
-    finish(s, peak, !loop);
-    return s;
+        return nullptr;
+    steps->finish(peak, !loop);
+    return steps;
+}
+
+std::vector<float> synthSharedSound(std::string_view name, std::uint64_t seed) {
+    std::unique_ptr<SoundSteps> steps = sharedSoundSteps(name, seed);
+    return steps ? steps->take() : std::vector<float>{};
 }
 
 }  // namespace pellora::gen

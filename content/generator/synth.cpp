@@ -147,22 +147,33 @@ void mixInto(Samples& into, const Samples& add, float atSeconds, float gain) {
         into[at + i] += add[i] * gain;
 }
 
-void finish(Samples& s, float peak, bool fadeEnds) {
-    if (s.empty()) s.assign(static_cast<std::size_t>(frames(0.05f)), 0.0f);
+float loudest(const Samples& s, std::size_t begin, std::size_t end) {
     float top = 0;
-    for (float x : s)
-        if (std::isfinite(x)) top = std::max(top, std::fabs(x));
+    for (std::size_t i = begin; i < end && i < s.size(); ++i)
+        if (std::isfinite(s[i])) top = std::max(top, std::fabs(s[i]));
+    return top;
+}
+
+std::size_t fadeLength(const Samples& s, bool fadeEnds) {
+    return fadeEnds ? std::min<std::size_t>(s.size() / 4, static_cast<std::size_t>(frames(0.004f)))
+                    : 0;
+}
+
+void scaleRange(Samples& s, std::size_t begin, std::size_t end, float top, float peak,
+                std::size_t fadeLen) {
     const float k = top > 1e-6f ? peak / top : 0.0f;
-    const std::size_t fadeLen =
-        fadeEnds ? std::min<std::size_t>(s.size() / 4, static_cast<std::size_t>(frames(0.004f)))
-                 : 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t i = begin; i < end && i < s.size(); ++i) {
         float v = std::isfinite(s[i]) ? s[i] * k : 0.0f;
         if (fadeLen && i < fadeLen) v *= static_cast<float>(i) / static_cast<float>(fadeLen);
         if (fadeLen && s.size() - i <= fadeLen)
             v *= static_cast<float>(s.size() - i - 1) / static_cast<float>(fadeLen);
         s[i] = std::clamp(v, -1.0f, 1.0f);
     }
+}
+
+void finish(Samples& s, float peak, bool fadeEnds) {
+    if (s.empty()) s.assign(static_cast<std::size_t>(frames(0.05f)), 0.0f);
+    scaleRange(s, 0, s.size(), loudest(s, 0, s.size()), peak, fadeLength(s, fadeEnds));
 }
 
 }  // namespace pellora::gen::synth

@@ -54,5 +54,11 @@ void mixInto(Samples& into, const Samples& add, float atSeconds, float gain = 1)
 // Scales so the loudest sample is `peak` and clamps to [-1, 1]; a short fade at both ends
 // avoids clicks (left out for loops, whose ends meet).
 void finish(Samples& s, float peak, bool fadeEnds = true);
+// finish() in parts (sound_steps.h): the loudest finite sample in [begin, end), the fade's
+// length, and the scaling, fading and clamping of [begin, end) for the loudest sample `top`.
+float loudest(const Samples& s, std::size_t begin, std::size_t end);
+std::size_t fadeLength(const Samples& s, bool fadeEnds);
+void scaleRange(Samples& s, std::size_t begin, std::size_t end, float top, float peak,
+                std::size_t fadeLen);
 
 }  // namespace pellora::gen::synth

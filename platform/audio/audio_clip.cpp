@@ -33,6 +33,13 @@ AudioClipPtr AudioClip::deferred(std::string name, std::function<std::vector<flo
     return clip;
 }
 
+AudioClipPtr AudioClip::madeOnce(std::string name, std::function<std::vector<float>()> make,
+                                 int channels, int sampleRate) {
+    AudioClipPtr clip = deferred(std::move(name), std::move(make), channels, sampleRate);
+    const_cast<AudioClip&>(*clip).keep_ = true;  // not shared yet
+    return clip;
+}
+
 std::shared_ptr<const std::vector<float>> AudioClip::sharedSamples() const {
     std::lock_guard lock(mutex_);
     if (!samples_) {
@@ -56,7 +63,7 @@ bool AudioClip::made() const {
 }
 
 void AudioClip::release() const {
-    if (!make_) return;
+    if (!make_ || keep_) return;
     std::lock_guard lock(mutex_);
     samples_.reset();
 }

@@ -33,6 +33,11 @@ class AudioClip {
     // clip holds none.
     static AudioClipPtr deferred(std::string name, std::function<std::vector<float>()> make,
                                  int channels, int sampleRate);
+    // A clip whose samples `make` returns the first time they are needed and which then keeps
+    // them: for sounds made in pieces over frames, whose maker hands over what it finished (or
+    // finishes it then).
+    static AudioClipPtr madeOnce(std::string name, std::function<std::vector<float>()> make,
+                                 int channels, int sampleRate);
     // The same from 16-bit samples.
     static AudioClipPtr fromSamples(std::string name, const std::vector<std::int16_t>& samples,
                                     int channels, int sampleRate);
@@ -63,7 +68,7 @@ class AudioClip {
         return i < all.size() ? all[i] : 0.0f;
     }
     // True for a deferred clip: its samples can be let go and made again.
-    bool deferredSamples() const { return static_cast<bool>(make_); }
+    bool deferredSamples() const { return make_ && !keep_; }
     // False while a deferred clip's samples are not in memory.
     bool made() const;
     // A deferred clip lets its samples go (voices holding them keep theirs); made again when
@@ -75,6 +80,7 @@ class AudioClip {
 
     std::string name_;
     std::function<std::vector<float>()> make_;  // set once, before the clip is shared
+    bool keep_ = false;                         // made once, never let go
     mutable std::mutex mutex_;                  // guards samples_
     mutable std::shared_ptr<const std::vector<float>> samples_;
     static constexpr std::size_t kUnknown = ~std::size_t{0};

@@ -10,11 +10,13 @@
 
 #include "ads/QuelvoAdManager.h"
 #include "app/AppManager.h"
+#include "content/generator/creature_factory.h"
 #include "platform/device/links.h"
 #include "platform/net/http_service.h"
 #include "player/services_setup.h"
 #include "player/settings_file.h"
 #include "scenes/build_list.h"
+#include "scenes/play_screen.h"
 
 namespace pellora::proof {
 
@@ -47,6 +49,11 @@ AppHarness::AppHarness(const std::filesystem::path& dir, AppOptions options) {
     host_ = std::make_unique<pl::HeadlessHost>(*engine_, ho);
     host_->start();
     registerBuildList(*engine_);
+    if (options.soundThreads >= 0) {
+        CreatureFactoryOptions factory;
+        factory.soundThreads = options.soundThreads;
+        CreatureFactory::install(*engine_, play::playCatalogue(*engine_), std::move(factory));
+    }
     engine_->loadSceneNow(0);
 }
 

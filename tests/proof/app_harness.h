@@ -26,6 +26,9 @@ struct AppOptions {
     // Makes the link handler instead of the recording one (given the engine's log).
     std::function<std::unique_ptr<pl::LinkOpener>(pl::Log&)> links;
     std::uint64_t seed = 1;
+    // The creature factory's threads for the shared sounds (CreatureFactoryOptions); below 0:
+    // as the player has it.
+    int soundThreads = -1;
     bool quiet = true;  // no log on standard error
 };
 

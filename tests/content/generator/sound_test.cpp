@@ -2,8 +2,11 @@
 // [-1, 1], follow the catalogue's pitch and are the same for the same seed.
 
 #include <cmath>
+#include <limits>
 
 #include "content/generator/creature_sounds.h"
+#include "content/generator/shared_sound_bake.h"
+#include "content/generator/sound_steps.h"
 #include "content/voice_kinds.h"
 #include "platform/audio/audio_clip.h"
 #include "tests/content/generator/generator_fixture.h"
@@ -182,4 +185,70 @@ TEST_F(Sounds, SoundsPreparedOnWorkerThreadsAreTheSameAsThoseMadeOneByOne) {
     // Creatures of a size share their steps.
     EXPECT_EQ(factory.sound(48, "step"), factory.sound(72, "step")) << "the dog and the fox";
     EXPECT_NE(factory.sound(48, "step"), factory.sound(64, "step")) << "the dog and the elephant";
+}
+// Without threads the shared sounds are made a few steps a frame: the steps give the same
+// samples as making a sound at once, the first name first, and a sound asked for before its
+// turn is finished then.
+TEST(SharedSoundBake, StepsGiveTheSameSamplesTheFirstNameFirst) {
+    gen::SharedSoundBake bake({"victory1", "coin", "nothing", "tick"}, 7);
+    EXPECT_FALSE(bake.holds("nothing"));
+    EXPECT_TRUE(bake.holds("coin"));
+    int steps = 0;
+    while (bake.making("victory1")) {
+        bake.step(0);  // one step a call
+        ++steps;
+    }
+    EXPECT_GT(steps, 10) << "a tune is made note by note";
+    EXPECT_TRUE(bake.making("coin")) << "nothing else began meanwhile";
+    EXPECT_EQ(bake.take("tick"), gen::synthSharedSound("tick", 7)) << "finished when asked for";
+    EXPECT_FALSE(bake.holds("tick"));
+    while (!bake.finished())
+        bake.step(0);
+    EXPECT_EQ(bake.take("victory1"), gen::synthSharedSound("victory1", 7));
+    EXPECT_EQ(bake.take("coin"), gen::synthSharedSound("coin", 7));
+    EXPECT_FALSE(bake.holds("coin"));
+    EXPECT_EQ(bake.take("coin"), gen::synthSharedSound("coin", 7)) << "made afresh once taken";
+}
+
+// The final scaling of a long sound, a part a step, is the one made in one go: the loudest
+// sample in the last part, a sample that is not a number, the fades at both ends or none.
+TEST(SoundSteps, AFinishInPartsIsTheFinishInOneGo) {
+    gen::synth::Samples long_(300000);
+    for (std::size_t i = 0; i < long_.size(); ++i)
+        long_[i] = 0.3f * std::sin(static_cast<float>(i) * 0.01f);
+    long_[299000] = 1.7f;
+    long_[1234] = std::numeric_limits<float>::quiet_NaN();
+    for (const bool fade : {true, false}) {
+        gen::synth::SoundSteps steps;
+        steps.add([&long_](gen::synth::Samples& out) { out = long_; });
+        steps.finish(0.55f, fade);
+        int calls = 0;
+        while (steps.step())
+            ++calls;
+        EXPECT_GT(calls, 4) << "in parts";
+        gen::synth::Samples once = long_;
+        gen::synth::finish(once, 0.55f, fade);
+        EXPECT_EQ(steps.take(), once) << "fade " << fade;
+    }
+    gen::synth::SoundSteps silent;
+    silent.finish(0.8f, true);
+    gen::synth::Samples none;
+    gen::synth::finish(none, 0.8f, true);
+    EXPECT_EQ(silent.take(), none) << "nothing becomes a short silence";
+}
+
+// The factory without threads hands out clips at once; they take their samples from the steps
+// when first played, whether the steps are done or not, and keep them.
+TEST_F(Sounds, WithoutThreadsSharedSoundsAreTheSameAndKept) {
+    CreatureFactory stepped(pellora::test::realCatalogue(), log);
+    stepped.prepareSounds(0);
+    EXPECT_FALSE(stepped.sharedSoundMade("music"));
+    EXPECT_TRUE(stepped.sharedSoundMade("nothing"));
+    const pl::AudioClipPtr pop = stepped.sharedSound("pop");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_FALSE(pop->made()) << "handed out before it is made";
+    EXPECT_EQ(pop->samples(), factory.sharedSound("pop")->samples());
+    EXPECT_FALSE(pop->deferredSamples()) << "never let go, so never made again in a frame";
+    EXPECT_EQ(stepped.sharedSound("pop"), pop);
+    EXPECT_EQ(stepped.sharedSound("fanfare"), nullptr);
 }

@@ -224,4 +224,25 @@ TEST(AudioClip, DeferredSamplesAreMadeOnceByTheFirstReader) {
     EXPECT_TRUE(plain->made()) << "only a deferred clip can make its samples again";
 }
 
+// A clip made once is made by its first reader and then kept: the audio's forgetting of unheard
+// sounds never makes it again.
+TEST(AudioClip, AClipMadeOnceKeepsItsSamples) {
+    int calls = 0;
+    AudioClipPtr c = AudioClip::madeOnce(
+        "m",
+        [&calls] {
+            ++calls;
+            return std::vector<float>{0.25f, -0.25f, 0.5f};
+        },
+        1, 100);
+    EXPECT_FALSE(c->made());
+    EXPECT_FALSE(c->deferredSamples()) << "nothing for the audio to let go";
+    EXPECT_EQ(c->frames(), 3u);
+    EXPECT_EQ(calls, 1);
+    c->release();
+    EXPECT_TRUE(c->made());
+    EXPECT_FLOAT_EQ(c->sample(2, 0), 0.5f);
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
