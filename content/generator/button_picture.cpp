@@ -15,6 +15,15 @@ namespace pellora::gen {
 
 namespace {
 
+// A read-back's rows run bottom up; a picture's run top down.
+void flipRows(pl::Picture& p) {
+    const std::size_t row = static_cast<std::size_t>(p.width) * p.channels;
+    for (int top = 0, bottom = p.height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(p.pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
+                         p.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                         p.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+}
+
 std::uint8_t byte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -158,8 +167,8 @@ void addDropShadow(pl::Picture& p) {
 PictureStudio::PictureStudio() = default;
 PictureStudio::~PictureStudio() = default;
 
-pl::Picture PictureStudio::render(pl::Renderer& renderer, const CreatureBlueprint& model, int size,
-                                  const std::function<void(pl::GameObject&)>& buildParts) {
+pl::Camera* PictureStudio::stage(const CreatureBlueprint& model, int size,
+                                 const std::function<void(pl::GameObject&)>& buildParts) {
     constexpr int kSupersample = 2;
     const int full = std::max(size, 8) * kSupersample;
     if (!engine_) {
@@ -193,7 +202,7 @@ pl::Picture PictureStudio::render(pl::Renderer& renderer, const CreatureBlueprin
             points.push_back(q);
         }
     }
-    if (points.empty()) return {};
+    if (points.empty()) return nullptr;
     const float sx = (x0 + x1) * 0.5f, sy = (y0 + y1) * 0.5f;
     constexpr float kFov = 30;
     const float k = std::tan(kFov * 0.5f * 0.017453292f) * 0.86f;
@@ -221,9 +230,31 @@ pl::Picture PictureStudio::render(pl::Renderer& renderer, const CreatureBlueprin
     fillLight.type = pl::Light::Type::Directional;
     fillLight.intensity = 0.35f;
 
-    pl::Picture shot = renderer.renderCameraToTarget(cam);
-    e.clear();
+    return &cam;
+}
+
+pl::Picture PictureStudio::render(pl::Renderer& renderer, const CreatureBlueprint& model, int size,
+                                  const std::function<void(pl::GameObject&)>& buildParts) {
+    pl::Camera* cam = stage(model, size, buildParts);
+    if (!cam) return {};
+    pl::Picture shot = renderer.renderCameraToTarget(*cam);
+    engine_->clear();
+    return finish(std::move(shot), false);
+}
+
+std::unique_ptr<pl::PixelRead> PictureStudio::start(
+    pl::Renderer& renderer, const CreatureBlueprint& model, int size,
+    const std::function<void(pl::GameObject&)>& buildParts) {
+    pl::Camera* cam = stage(model, size, buildParts);
+    if (!cam) return nullptr;
+    std::unique_ptr<pl::PixelRead> read = renderer.startCameraRead(*cam);
+    engine_->clear();
+    return read;
+}
+
+pl::Picture PictureStudio::finish(pl::Picture shot, bool bottomUp) {
     if (!shot.valid() || shot.channels != 4) return {};
+    if (bottomUp) flipRows(shot);
     pl::Picture out = downsampleHalf(shot);
     addDropShadow(out);
     return out;

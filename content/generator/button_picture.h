@@ -11,8 +11,10 @@
 #include "platform/image/picture.h"
 
 namespace pl {
+class Camera;
 class Engine;
 class GameObject;
+class PixelRead;
 class Renderer;
 class RenderTarget;
 }  // namespace pl
@@ -41,8 +43,19 @@ class PictureStudio {
     // the model's parts under the object it is given.
     pl::Picture render(pl::Renderer& renderer, const CreatureBlueprint& model, int size,
                        const std::function<void(pl::GameObject&)>& buildParts);
+    // The same in two halves, for renderers that read back without waiting for the GPU: the
+    // model drawn now and its read started (null when it has nothing to draw), then the read's
+    // picture made into the button picture once it came (`bottomUp`: PixelRead::rowsBottomUp).
+    std::unique_ptr<pl::PixelRead> start(pl::Renderer& renderer, const CreatureBlueprint& model,
+                                         int size,
+                                         const std::function<void(pl::GameObject&)>& buildParts);
+    static pl::Picture finish(pl::Picture shot, bool bottomUp);
 
   private:
+    // Lays out the studio for `model` and gives its camera; null when there is nothing to draw.
+    pl::Camera* stage(const CreatureBlueprint& model, int size,
+                      const std::function<void(pl::GameObject&)>& buildParts);
+
     std::unique_ptr<pl::Engine> engine_;
     std::shared_ptr<pl::RenderTarget> target_;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -28,6 +29,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 
 namespace pellora {
@@ -459,7 +461,10 @@ std::shared_ptr<pl::Texture> CreatureFactory::buttonPicture(int index) {
     if (loadCachedPicture(index, *s->picture)) {
         s->pictureFinal = true;
     } else {
-        s->picture->setPicture(gen::drawBadge(e, options_.pictureSize));
+        // The badge is drawn only if it is shown before the picture is rendered.
+        const int size = std::max(options_.pictureSize, 8);
+        s->picture->setPictureMaker(
+            size, size, 4, [e, size = options_.pictureSize] { return gen::drawBadge(e, size); });
         pending_.push_back(index);
     }
     return s->picture;
@@ -471,38 +476,64 @@ int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max, float bu
         return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start)
             .count();
     };
-    if (pending_.empty() || max <= 0) return 0;
+    if ((pending_.empty() && reading_.empty()) || max <= 0) return 0;
     auto* rs = engine.services().find<pl::RenderSystem>();
     pl::Renderer* renderer = rs ? &rs->renderer() : nullptr;
     if (!renderer || renderer->name() == "null") {
         pending_.clear();  // no GPU: the badges stay
+        reading_.clear();
         releasePictureScratch();
         return 0;
     }
-    if (!studio_) studio_ = std::make_unique<gen::PictureStudio>();
+    // The pictures drawn on earlier frames whose read-back came, oldest first.
     int done = 0;
+    std::erase_if(reading_, [&](PictureRead& r) {
+        if (done > 0 && (done >= max || spent() >= budgetMillis)) return false;
+        if (!finishPictureRead(r)) return false;
+        ++done;
+        return true;
+    });
+    if (!studio_) studio_ = std::make_unique<gen::PictureStudio>();
     while (!pending_.empty() && done < max && (done == 0 || spent() < budgetMillis)) {
         const int index = pending_.front();
         pending_.erase(pending_.begin());
         Slot* s = slot(index);
         const gen::CreatureBlueprint* bp = blueprint(index);
         if (!s || !bp || s->pictureFinal || !s->picture) continue;
-        pl::Picture p =
-            studio_->render(*renderer, *bp, options_.pictureSize,
-                            [this, bp](pl::GameObject& root) { buildPartsFrom(*bp, root); });
+        PictureRead r{
+            index, studio_->start(*renderer, *bp, options_.pictureSize,
+                                  [this, bp](pl::GameObject& root) { buildPartsFrom(*bp, root); })};
         ++done;
-        if (!p.valid()) {
-            log_.write("generator: the picture of " + catalogue_.find(index)->name +
-                       " could not be rendered; its badge stays");
-            continue;
-        }
-        storePicture(index, p);
-        s->picture->setPicture(std::move(p));
-        s->pictureFinal = true;
-        ++rendered_;
+        if (!r.read)
+            pictureNotRendered(index);
+        else if (!finishPictureRead(r))  // a renderer that reads at once has the picture now
+            reading_.push_back(std::move(r));
     }
-    if (pending_.empty()) releasePictureScratch();
+    if (pending_.empty() && reading_.empty()) releasePictureScratch();
     return done;
+}
+
+bool CreatureFactory::finishPictureRead(PictureRead& r) {
+    std::optional<pl::Picture> shot = r.read->take();
+    if (!shot && r.read->underWay()) return false;
+    pl::Picture p =
+        shot ? gen::PictureStudio::finish(std::move(*shot), r.read->rowsBottomUp()) : pl::Picture{};
+    Slot* s = slot(r.index);
+    if (!s || !s->picture) return true;
+    if (!p.valid()) {
+        pictureNotRendered(r.index);
+        return true;
+    }
+    storePicture(r.index, p);
+    s->picture->setPicture(std::move(p));
+    s->pictureFinal = true;
+    ++rendered_;
+    return true;
+}
+
+void CreatureFactory::pictureNotRendered(int index) {
+    log_.write("generator: the picture of " + catalogue_.find(index)->name +
+               " could not be rendered; its badge stays");
 }
 
 void CreatureFactory::releasePictureScratch() {

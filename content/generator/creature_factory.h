@@ -35,6 +35,7 @@ class Engine;
 class GameObject;
 class Log;
 class Material;
+class PixelRead;
 class Renderer;
 class Texture;
 struct Picture;
@@ -139,10 +140,13 @@ class CreatureFactory : public pl::EngineSystem {
     // rendered picture when one is cached, else a badge until the picture is rendered. Null
     // for an unknown index.
     std::shared_ptr<pl::Texture> buttonPicture(int index);
-    // Renders up to `max` waiting pictures with `engine`'s renderer now; returns how many were
-    // rendered. With the null renderer (or none) nothing waits any more: badges stay.
+    // Renders up to `max` waiting pictures with `engine`'s renderer now and makes those whose
+    // read-back came into button pictures (a renderer that reads at once gives them now, one
+    // that does not wait for the GPU on a later frame); returns how many it drew or finished.
+    // With the null renderer (or none) nothing waits any more: badges stay.
     int renderPendingPictures(pl::Engine& engine, int max = 1 << 30, float budgetMillis = 1e9f);
-    int pendingPictures() const { return static_cast<int>(pending_.size()); }
+    // Pictures waiting to be rendered or whose read-back has not come yet.
+    int pendingPictures() const { return static_cast<int>(pending_.size() + reading_.size()); }
     // The cache key of the creature's picture (entry and generator version), hex.
     std::string pictureKey(int index) const;
     // The file the creature's picture is kept in; empty without a cache folder.
@@ -161,6 +165,14 @@ class CreatureFactory : public pl::EngineSystem {
     bool loadCachedPicture(int index, pl::Texture& texture);
     void storePicture(int index, const pl::Picture& picture);
     void collectPreparedSounds();
+    struct PictureRead {
+        int index;
+        std::unique_ptr<pl::PixelRead> read;
+    };
+    // The picture made into the button picture once its read-back came; true when it came or
+    // was lost (the badge stays then), false while it is under way.
+    bool finishPictureRead(PictureRead& r);
+    void pictureNotRendered(int index);
     // Once no picture waits: the off-screen studio goes and freed scratch returns to the system.
     void releasePictureScratch();
 
@@ -176,6 +188,7 @@ class CreatureFactory : public pl::EngineSystem {
     std::shared_ptr<gen::SharedSoundBake> bake_;  // without threads; shared with its clips
     std::shared_ptr<pl::Material> skin_, glass_;
     std::vector<int> pending_;
+    std::vector<PictureRead> reading_;  // drawn, their read-back not taken yet
     std::unique_ptr<gen::PictureStudio> studio_;
     int rendered_ = 0, loaded_ = 0;
 };

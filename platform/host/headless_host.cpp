@@ -21,6 +21,7 @@ void HeadlessHost::start() {
         if (context_->open()) {
             GlRendererOptions o;
             o.msaaSamples = options_.msaaSamples;
+            o.readWithoutWaiting = options_.readWithoutWaiting;
             auto gl =
                 std::make_unique<GlRenderer>(EglOffscreenContext::procLookup(), engine_.log(), o);
             if (gl->valid()) {

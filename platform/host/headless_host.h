@@ -23,7 +23,8 @@ struct HeadlessOptions {
     float frameDuration = 1.0f / 30;  // seconds of every frame
     bool useGl = true;                // false: the null renderer (logic tests)
     int msaaSamples = 4;
-    bool paceRealTimeWork = true;  // false: flat out always
+    bool readWithoutWaiting = false;  // GL read-backs behind a fence, as the web host has them
+    bool paceRealTimeWork = true;     // false: flat out always
     // The wall clock the pacing reads and waits on; tests give one that only moves when waited
     // on. Empty: std::chrono::steady_clock and std::this_thread::sleep_until.
     std::function<std::chrono::steady_clock::time_point()> now{};

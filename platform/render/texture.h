@@ -25,8 +25,12 @@ class Texture {
 
     int width() const { return picture_.width; }
     int height() const { return picture_.height; }
-    // The pixels; empty (width and height kept) once a renderer took a GPU-only picture.
-    const Picture& picture() const { return picture_; }
+    // The pixels; empty (width and height kept) once a renderer took a GPU-only picture. A
+    // picture given by setPictureMaker is made here, the first time it is needed.
+    const Picture& picture() const {
+        if (maker_) makePicture();
+        return picture_;
+    }
     // Marks the pixels as needed by the GPU alone (see above). Pictures edited in place (the
     // camera feed, paint) keep the default: their CPU copy is the one that changes.
     void setGpuOnly(bool gpuOnly) { gpuOnly_ = gpuOnly; }
@@ -35,15 +39,32 @@ class Texture {
     void pixelsUploaded() const {
         if (gpuOnly_) picture_.pixels = {};
     }
-    // True while the pixels are in memory (false once dropped after upload).
+    // True while the pixels are in memory (false once dropped after upload, and while a
+    // picture's maker has not run).
     bool hasPixels() const { return !picture_.pixels.empty(); }
     // Replaces the pixels (any size); bumps the version.
     void setPicture(Picture p) {
         picture_ = std::move(p);
+        maker_ = nullptr;
+        ++version_;
+    }
+    // A picture of `width` x `height` x `channels` that `make` draws when it is first needed
+    // (drawn, read or edited): a stand-in that is often replaced before anyone sees it (a
+    // button's badge until its picture is rendered) takes no memory until then. Bumps the
+    // version.
+    void setPictureMaker(int width, int height, int channels, std::function<Picture()> make) {
+        picture_ = Picture{};
+        picture_.width = width;
+        picture_.height = height;
+        picture_.channels = channels;
+        maker_ = std::move(make);
         ++version_;
     }
     // Edits in place; call markChanged() afterwards.
-    Picture& editPicture() { return picture_; }
+    Picture& editPicture() {
+        if (maker_) makePicture();
+        return picture_;
+    }
     void markChanged() { ++version_; }
     std::uint64_t version() const { return version_; }
 
@@ -58,6 +79,7 @@ class Texture {
         picture_.width = width;
         picture_.height = height;
         picture_.channels = 4;
+        maker_ = nullptr;
         external_ = std::move(upload);
         ++version_;
     }
@@ -78,8 +100,16 @@ class Texture {
     const ShowUnder& showUnder() const { return showUnder_; }
 
   private:
-    // Mutable only for pixelsUploaded(): dropping a copy the GPU holds changes nothing drawn.
+    void makePicture() const {
+        Picture made = maker_();
+        maker_ = nullptr;
+        picture_ = std::move(made);
+    }
+
+    // Mutable for pixelsUploaded() and the maker: dropping a copy the GPU holds, or drawing a
+    // picture when first needed, changes nothing drawn.
     mutable Picture picture_;
+    mutable std::function<Picture()> maker_;
     ExternalUpload external_;
     ShowUnder showUnder_;
     std::uint64_t version_ = 1;

@@ -42,13 +42,15 @@ struct TempDir {
 
 // An engine with the headless host: the offscreen GL renderer when `gl`, else the null one.
 struct Studio {
-    explicit Studio(bool gl) : host(engine, options(gl)) {
+    explicit Studio(bool gl, bool readWithoutWaiting = false)
+        : host(engine, options(gl, readWithoutWaiting)) {
         engine.log().setStderr(false);
         host.start();
     }
-    static pl::HeadlessOptions options(bool gl) {
+    static pl::HeadlessOptions options(bool gl, bool readWithoutWaiting) {
         pl::HeadlessOptions o;
         o.useGl = gl;
+        o.readWithoutWaiting = readWithoutWaiting;
         return o;
     }
     pl::Engine engine;
@@ -139,6 +141,38 @@ TEST(Pictures, WithAGpuTheCreatureIsRenderedKeptOnDiskAndReadBack) {
         EXPECT_EQ(f.pendingPictures(), 1);
         EXPECT_TRUE(capture.contains("generator: the cached picture"));
     }
+}
+
+// Where read-backs do not wait for the GPU (the browser), a picture drawn in one frame is taken
+// in a later one: the same picture, rows the right way up, as a read that waits gives.
+TEST(Pictures, APictureReadWithoutWaitingIsThePictureReadAtOnce) {
+    pl::Picture atOnce;
+    {
+        Studio s(true);
+        if (!s.host.drawsWithGl()) GTEST_SKIP() << "no offscreen GL here";
+        CreatureFactoryOptions o;
+        o.pictureSize = 96;
+        CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
+        auto t = f.buttonPicture(48);
+        s.host.step();
+        ASSERT_EQ(f.picturesRendered(), 1);
+        atOnce = t->picture();
+    }
+    Studio s(true, true);
+    CreatureFactoryOptions o;
+    o.pictureSize = 96;
+    CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
+    auto t = f.buttonPicture(48);
+    for (int frame = 0; frame < 100 && f.picturesRendered() == 0; ++frame) {
+        s.host.step();
+        if (f.picturesRendered() == 0) {
+            EXPECT_EQ(f.pendingPictures(), 1) << "its read under way";
+        }
+    }
+    ASSERT_EQ(f.picturesRendered(), 1);
+    EXPECT_EQ(f.pendingPictures(), 0);
+    ASSERT_EQ(t->picture().width, 96);
+    EXPECT_EQ(t->picture().pixels, atOnce.pixels);
 }
 
 TEST(Pictures, TheKeyFollowsTheEntryAndTheCacheSitsInTheAppsCacheFolder) {

@@ -93,6 +93,42 @@ TEST_F(UiScreenshot, GpuOnlyPicturesDropTheirPixelsOnceUploaded) {
     }
 }
 
+// A picture given by its maker takes no memory until it is first drawn; then it draws as made,
+// and a picture set before it was ever drawn means the maker never runs.
+TEST_F(UiScreenshot, AMadePictureIsDrawnWhenFirstNeeded) {
+    addCamera();
+    Canvas& canvas = createCanvas(engine, "canvas");
+    RectTransform& r = widget("picture", canvas.gameObject(), {0, 0}, {1, 1});
+    int made = 0;
+    auto t = std::make_shared<Texture>();
+    t->setPictureMaker(16, 16, 3, [&made] {
+        ++made;
+        return feedPicture()->picture();
+    });
+    EXPECT_EQ(t->width(), 16) << "the size is known before";
+    EXPECT_FALSE(t->hasPixels());
+    EXPECT_EQ(made, 0);
+    RawImage& image = r.gameObject().addComponent<RawImage>();
+    image.texture = t;
+    draw();
+    EXPECT_EQ(made, 1);
+    EXPECT_GT(at(5, kHeight - 5).g, 150);
+    EXPECT_GT(at(5, 5).r, 150);
+    draw();
+    EXPECT_EQ(made, 1) << "made once";
+
+    auto replaced = std::make_shared<Texture>();
+    replaced->setPictureMaker(16, 16, 3, [&made] {
+        ++made;
+        return Picture{};
+    });
+    replaced->setPicture(feedPicture()->picture());
+    image.texture = replaced;
+    draw();
+    EXPECT_EQ(made, 1) << "a picture set first leaves the maker unused";
+    EXPECT_GT(at(5, 5).r, 150);
+}
+
 TEST_F(UiScreenshot, HiddenControlIsAbsentFromTheFrame) {
     addCamera();
     Canvas& ui = createCanvas(engine, "controls");
