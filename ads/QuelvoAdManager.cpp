@@ -169,8 +169,7 @@ std::shared_ptr<pl::PictureDecoder::Job> QuelvoAdManager::startDecoding(const st
     }
     const int sw = engine().screen().width, sh = engine().screen().height;
     const pl::PictureLimits limits = adPictureLimits(sw, sh);
-    if (size.width > limits.maxWidth || size.height > limits.maxHeight ||
-        static_cast<std::int64_t>(size.width) * size.height > limits.maxPixels) {
+    if (!limits.allows(size.width, size.height)) {
         log("qv: picture " + url + " not used: too large: " + std::to_string(size.width) + " x " +
             std::to_string(size.height) + " for a " + std::to_string(sw) + " x " +
             std::to_string(sh) + " screen");

@@ -25,6 +25,10 @@ struct PictureLimits {
     int maxWidth = 8192;                // pixels
     int maxHeight = 8192;               // pixels
     std::int64_t maxPixels = 16 << 20;  // width * height
+
+    bool allows(std::int64_t width, std::int64_t height) const {
+        return width <= maxWidth && height <= maxHeight && width * height <= maxPixels;
+    }
 };
 
 // Decodes a PNG or JPEG into RGBA. On failure returns an invalid Picture and, when `error` is

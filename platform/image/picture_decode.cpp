@@ -125,9 +125,7 @@ Picture decodeUnguarded(std::span<const std::uint8_t> bytes, const PictureLimits
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail(error, "file too large");
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
-    auto tooLarge = [&](long long w, long long h) {
-        return w > limits.maxWidth || h > limits.maxHeight || w * h > limits.maxPixels;
-    };
+    auto tooLarge = [&](std::int64_t w, std::int64_t h) { return !limits.allows(w, h); };
 
     if (looksLikePng(bytes)) {
         std::uint32_t pw = 0, ph = 0;

@@ -50,10 +50,7 @@ bool PictureDecoder::decodeInBrowser(const std::shared_ptr<Job>& job) {
     // What our decoder refuses before decoding, the browser's is not given either.
     PictureSize size;
     if (!readPictureSize(job->bytes_, size)) return false;  // decoded here, to say why
-    const PictureLimits& limits = job->limits_;
-    if (size.width > limits.maxWidth || size.height > limits.maxHeight ||
-        static_cast<long long>(size.width) * size.height > limits.maxPixels)
-        return false;
+    if (!job->limits_.allows(size.width, size.height)) return false;
     const PictureSize to = fittedSize(size.width, size.height, job->fitWidth_, job->fitHeight_);
     const int id = nextBrowserId_++;
     if (!startBrowserDecode(*this, id, job->bytes_, to.width, to.height)) return false;
