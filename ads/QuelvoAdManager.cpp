@@ -184,8 +184,9 @@ std::shared_ptr<pl::PictureDecoder::Job> QuelvoAdManager::startDecoding(const st
         return nullptr;
     }
     if (!work_.decoder) work_.decoder = std::make_unique<pl::PictureDecoder>();
-    auto job = work_.decoder->decode({bytes.begin(), bytes.end()}, limits, sw, sh);
-    work_.decoding[url] = {job, need};
+    auto file = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    auto job = work_.decoder->decode(*file, limits, sw, sh);
+    work_.decoding[url] = {job, need, std::move(file), limits, sw, sh};
     return job;
 }
 
@@ -195,6 +196,7 @@ QuelvoAdManager::TexturePtr QuelvoAdManager::pictureFrom(const std::string& url,
     auto it = work_.decoding.find(url);
     if (it == work_.decoding.end() || it->second.job.get() != &job)
         return nullptr;  // another took it
+    const Decoding done = std::move(it->second);
     work_.decoding.erase(it);
     if (!job.picture().valid()) {
         log("qv: picture " + url + " not used: " + job.error());
@@ -203,6 +205,10 @@ QuelvoAdManager::TexturePtr QuelvoAdManager::pictureFrom(const std::string& url,
     auto texture = pl::Texture::fromPicture(std::move(job.picture()));
     texture->name = url;
     texture->setGpuOnly(true);
+    texture->setRemake(
+        [file = done.file, limits = done.limits, w = done.fitWidth, h = done.fitHeight] {
+            return pl::decodeFittedPicture(*file, limits, w, h);
+        });
     return texture;
 }
 

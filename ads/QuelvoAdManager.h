@@ -124,6 +124,11 @@ class QuelvoAdManager : public pl::ComponentOf<QuelvoAdManager> {
     struct Decoding {
         std::shared_ptr<pl::PictureDecoder::Job> job;
         std::int64_t bytes = 0;  // RGBA bytes once fitted to the screen
+        // The file, kept (a fraction of the decoded size) so that the picture can be decoded
+        // again for a renderer that lost it with the GPU context.
+        std::shared_ptr<const std::vector<std::uint8_t>> file;
+        pl::PictureLimits limits;
+        int fitWidth = 0, fitHeight = 0;
     };
     // The decoder (made with the first picture) and the pictures it is decoding, by link: a
     // second listing waits for the same job. A copy of the component starts without either.

@@ -432,8 +432,21 @@ bool CreatureFactory::loadCachedPicture(int index, pl::Texture& texture) {
         return false;
     }
     texture.setPicture(std::move(p));
+    texture.setRemake(pictureAgain(index));
     ++loaded_;
     return true;
+}
+
+std::function<pl::Picture()> CreatureFactory::pictureAgain(int index) const {
+    // Not the factory itself: the picture may outlive it.
+    return [path = picturePath(index), e = *catalogue_.find(index), size = options_.pictureSize] {
+        std::vector<std::uint8_t> bytes;
+        if (!path.empty() && pl::readFile(path, bytes, nullptr, kMaxPictureFileBytes)) {
+            pl::Picture p = pl::decodePicture(bytes);
+            if (p.valid() && p.width == size && p.height == size && p.channels == 4) return p;
+        }
+        return gen::drawBadge(e, size);  // its stand-in rather than nothing
+    };
 }
 
 void CreatureFactory::storePicture(int index, const pl::Picture& picture) {
@@ -526,6 +539,7 @@ bool CreatureFactory::finishPictureRead(PictureRead& r) {
     }
     storePicture(r.index, p);
     s->picture->setPicture(std::move(p));
+    s->picture->setRemake(pictureAgain(r.index));
     s->pictureFinal = true;
     ++rendered_;
     return true;

@@ -17,6 +17,7 @@
 // factory's own seed makes the same creatures, clips and sounds every run.
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -164,6 +165,9 @@ class CreatureFactory : public pl::EngineSystem {
     void buildPartsFrom(const gen::CreatureBlueprint& bp, pl::GameObject& model) const;
     bool loadCachedPicture(int index, pl::Texture& texture);
     void storePicture(int index, const pl::Picture& picture);
+    // How the creature's picture is made again for a renderer that lost it (a lost GPU
+    // context): read from the picture cache, else the badge.
+    std::function<pl::Picture()> pictureAgain(int index) const;
     void collectPreparedSounds();
     struct PictureRead {
         int index;

@@ -46,7 +46,22 @@ class Texture {
     void setPicture(Picture p) {
         picture_ = std::move(p);
         maker_ = nullptr;
+        remake_ = nullptr;
         ++version_;
+    }
+    // For a GPU-only picture: how to make the same pixels again once they were dropped, for a
+    // renderer that starts afresh (the browser's GPU context lost and restored) and would
+    // otherwise draw nothing. setPicture and setPictureMaker replace it (a maker is its own).
+    void setRemake(std::function<Picture()> remake) { remake_ = std::move(remake); }
+    // The pixels for a renderer that does not hold the picture: made, or made again when they
+    // were dropped and can be.
+    const Picture& pixelsForUpload() const {
+        if (picture_.pixels.empty() && !maker_ && remake_) {
+            Picture again = remake_();
+            if (again.valid() && again.width == picture_.width && again.height == picture_.height)
+                picture_ = std::move(again);
+        }
+        return picture();
     }
     // A picture of `width` x `height` x `channels` that `make` draws when it is first needed
     // (drawn, read or edited): a stand-in that is often replaced before anyone sees it (a
@@ -58,6 +73,7 @@ class Texture {
         picture_.height = height;
         picture_.channels = channels;
         maker_ = std::move(make);
+        remake_ = nullptr;
         ++version_;
     }
     // Edits in place; call markChanged() afterwards.
@@ -80,6 +96,7 @@ class Texture {
         picture_.height = height;
         picture_.channels = 4;
         maker_ = nullptr;
+        remake_ = nullptr;
         external_ = std::move(upload);
         ++version_;
     }
@@ -102,6 +119,8 @@ class Texture {
   private:
     void makePicture() const {
         Picture made = maker_();
+        // A GPU-only picture may be needed again after its pixels were dropped.
+        if (gpuOnly_) remake_ = std::move(maker_);
         maker_ = nullptr;
         picture_ = std::move(made);
     }
@@ -110,6 +129,7 @@ class Texture {
     // picture when first needed, changes nothing drawn.
     mutable Picture picture_;
     mutable std::function<Picture()> maker_;
+    mutable std::function<Picture()> remake_;
     ExternalUpload external_;
     ShowUnder showUnder_;
     std::uint64_t version_ = 1;

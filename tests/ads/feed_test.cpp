@@ -45,6 +45,26 @@ TEST(QuelvoFeedTest, StartUpAsksForTheFeedFourTimesAndEveryPictureTwice) {
     EXPECT_EQ(w.server.hits("/quelvoAd.txt"), 4) << "a loaded kind is never fetched again";
 }
 
+// An ad picture's pixels go once the GPU holds them; a renderer that lost them with its context
+// gets the same picture again, decoded from the kept file.
+TEST(QuelvoFeedTest, ADroppedPictureIsDecodedAgainTheSame) {
+    AdWorld w;
+    ready(w, kTwoBanners);
+    QuelvoAdManager& q = w.quelvo();
+    for (const auto& t : {q.AdBannerTextures[0], q.AdGecisTextures[0]}) {
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(t->gpuOnly());
+        const pl::Picture first = t->picture();
+        ASSERT_TRUE(first.valid());
+        t->pixelsUploaded();
+        ASSERT_FALSE(t->hasPixels());
+        const pl::Picture& again = t->pixelsForUpload();
+        EXPECT_EQ(again.width, first.width);
+        EXPECT_EQ(again.channels, first.channels);
+        EXPECT_EQ(again.pixels, first.pixels);
+    }
+}
+
 TEST(QuelvoFeedTest, BannerStaysItsSecondsThenTheRotationAddsOne) {
     AdWorld w;
     ready(w, kTwoBanners);

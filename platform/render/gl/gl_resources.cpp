@@ -16,7 +16,7 @@ GlResources::~GlResources() {
 
 void GlResources::upload(TextureEntry& e, const Texture& t) {
     e.version = t.version();
-    const Picture& p = t.picture();
+    const Picture& p = t.pixelsForUpload();
     if (t.external() && p.width > 0 && p.height > 0) {
         if (!e.id) {
             gl_.GenTextures(1, &e.id);

@@ -111,6 +111,10 @@ TEST(Pictures, WithAGpuTheCreatureIsRenderedKeptOnDiskAndReadBack) {
         file = f.picturePath(48);
         EXPECT_TRUE(std::filesystem::exists(file));
         first = p.pixels;
+        // A renderer that lost it with its context gets it again from the kept file.
+        t->pixelsUploaded();
+        EXPECT_FALSE(t->hasPixels());
+        EXPECT_EQ(t->pixelsForUpload().pixels, first);
         // Another creature renders differently.
         auto other = f.buttonPicture(0);
         f.renderPendingPictures(s.engine);

@@ -129,6 +129,44 @@ TEST_F(UiScreenshot, AMadePictureIsDrawnWhenFirstNeeded) {
     EXPECT_GT(at(5, 5).r, 150);
 }
 
+// When a renderer starts afresh (the browser's GPU context lost and restored), a GPU-only
+// picture whose pixels were dropped is made again instead of drawing nothing: by its remake,
+// or by the maker that first drew it.
+TEST_F(UiScreenshot, ADroppedPictureIsMadeAgainForAFreshRenderer) {
+    addCamera();
+    Canvas& canvas = createCanvas(engine, "canvas");
+    RectTransform& r = widget("picture", canvas.gameObject(), {0, 0}, {1, 1});
+    RawImage& image = r.gameObject().addComponent<RawImage>();
+    int made = 0;
+    auto again = [&made] {
+        ++made;
+        return feedPicture()->picture();
+    };
+    auto remade = std::make_shared<Texture>();
+    remade->setGpuOnly(true);
+    remade->setPicture(feedPicture()->picture());
+    remade->setRemake(again);
+    auto byMaker = std::make_shared<Texture>();
+    byMaker->setGpuOnly(true);
+    byMaker->setPictureMaker(16, 16, 3, again);
+    for (const auto& [t, first] : {std::pair{remade, 0}, std::pair{byMaker, 1}}) {
+        made = 0;
+        image.texture = t;
+        draw();
+        EXPECT_EQ(made, first);
+        EXPECT_FALSE(t->hasPixels()) << "dropped once held";
+        makeRenderer({});
+        renderer->setOverlaySource(fillUiOverlay);
+        draw();
+        EXPECT_EQ(made, first + 1) << "made again for the new renderer";
+        EXPECT_GT(at(5, kHeight - 5).g, 150);
+        EXPECT_GT(at(5, 5).r, 150);
+        EXPECT_FALSE(t->hasPixels()) << "and dropped again";
+        draw();
+        EXPECT_EQ(made, first + 1);
+    }
+}
+
 TEST_F(UiScreenshot, HiddenControlIsAbsentFromTheFrame) {
     addCamera();
     Canvas& ui = createCanvas(engine, "controls");
