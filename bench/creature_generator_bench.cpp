@@ -77,8 +77,9 @@ void BM_GenerateAllClips(benchmark::State& state) {
     for (auto _ : state) {
         pellora::CreatureFactory f(catalogue(), log);
         state.PauseTiming();
+        std::vector<std::shared_ptr<const pellora::gen::CreatureBlueprint>> models;
         for (int i = 0; i < catalogue().size(); ++i)
-            f.blueprint(i);
+            models.push_back(f.blueprint(i));
         state.ResumeTiming();
         for (const pellora::CreatureEntry& e : catalogue().creatures)
             for (const pellora::CreatureState& st : e.animator.states)

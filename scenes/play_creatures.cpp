@@ -1,12 +1,11 @@
 // Every creature of the catalogue, in creature-index order, as a hidden child of the placement
 // plane (under the holder that undoes the plane's scale): the creature (Fish2) and its first child
 // "Model" with the state machine, the sounds its clip events call and the body the creature
-// generator makes (play_generated.h).
+// generator makes when the creature is shown (play_generated.h).
 
 #include "content/creature_controller.h"
 #include "game/Fish2.h"
 #include "game/HayvanSesCal.h"
-#include "game/PlayAudioClip.h"
 #include "game/SelectPlanePlacer.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
@@ -39,13 +38,7 @@ void buildCreature(PlayScreen& s, const CreatureEntry& c) {
     mover.shockWavePrefObj = s.shockWaveTemplate;
 
     pl::GameObject& model = e.createObject(kCreatureModel, &creature);
-    auto& animator = model.addComponent<pl::Animator>();
-    animator.setController(generatedController(s, c));
-    // The creature's step is scaled by the plane's scale: its states' speeds undo that.
-    const float planeScale = s.plane->localScale().x;
-    for (const CreatureState& state : c.animator.states)
-        if (auto* audio = animator.getBehaviour<PlayAudioClip>(state.name))
-            audio->stateSpeed /= planeScale;
+    model.addComponent<pl::Animator>();
     auto& voice = model.addComponent<pl::AudioSource>();
     voice.setPlayOnAwake(false);
     auto& sounds = model.addComponent<HayvanSesCal>();

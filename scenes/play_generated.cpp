@@ -2,6 +2,8 @@
 
 #include "content/creature_controller.h"
 #include "content/generator/creature_factory.h"
+#include "game/PlayAudioClip.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/render/texture.h"
@@ -32,6 +34,38 @@ class GeneratedMusicWhenMade : public pl::ComponentOf<GeneratedMusicWhenMade> {
     }
 };
 
+// A creature's parts and state machine are made when it is shown and let go when it is hidden:
+// most creatures are never opened, and a phone keeps only the shown one's meshes and clips.
+class GeneratedBody : public pl::ComponentOf<GeneratedBody> {
+    PL_COMPONENT("GeneratedBody");
+
+  public:
+    GeneratedBody(int index, float planeScale) : index_(index), planeScale_(planeScale) {}
+
+    void onEnabled() override {
+        CreatureFactory* factory = CreatureFactory::find(engine());
+        auto* animator = gameObject().getComponent<pl::Animator>();
+        const CreatureEntry* entry = factory ? factory->entry(index_) : nullptr;
+        if (!animator || !entry) return;
+        animator->setController(factory->controller(index_));
+        // The creature's step is scaled by the plane's scale: its states' speeds undo that.
+        for (const CreatureState& state : entry->animator.states)
+            if (auto* audio = animator->getBehaviour<PlayAudioClip>(state.name))
+                audio->stateSpeed /= planeScale_;
+        if (gameObject().childCount() == 0) factory->buildParts(index_, gameObject());
+    }
+    void onDisabled() override {
+        if (auto* animator = gameObject().getComponent<pl::Animator>())
+            animator->setController(nullptr);
+        for (pl::GameObject* part : gameObject().children())
+            engine().destroy(*part);
+    }
+
+  private:
+    int index_;
+    float planeScale_;
+};
+
 }  // namespace
 
 CreatureFactory& playFactory(PlayScreen& s) {
@@ -39,12 +73,8 @@ CreatureFactory& playFactory(PlayScreen& s) {
 }
 
 void generatedBody(PlayScreen& s, pl::GameObject& model, const CreatureEntry& c) {
-    playFactory(s).buildParts(c.index, model);
-}
-
-std::shared_ptr<const pl::AnimatorController> generatedController(PlayScreen& s,
-                                                                  const CreatureEntry& c) {
-    return playFactory(s).controller(c.index);
+    playFactory(s);
+    model.addComponent<GeneratedBody>(c.index, s.plane ? s.plane->localScale().x : 1.0f);
 }
 
 std::vector<pl::AudioClipPtr> generatedSounds(PlayScreen& s, const CreatureEntry& c) {

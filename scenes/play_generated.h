@@ -13,7 +13,6 @@
 namespace pl {
 class GameObject;
 class Image;
-struct AnimatorController;
 }  // namespace pl
 
 namespace pellora {
@@ -26,11 +25,10 @@ struct PlayScreen;
 
 // The engine's creature generator over the play screen's catalogue.
 CreatureFactory& playFactory(PlayScreen& s);
-// The creature's generated parts under `model` (the object carrying its Animator).
+// The creature's generated parts under `model` (the object carrying its Animator) and its state
+// machine with the generated pose clips and sounds, made each time the creature is shown and
+// let go when it is hidden.
 void generatedBody(PlayScreen& s, pl::GameObject& model, const CreatureEntry& c);
-// The creature's state machine with its generated pose clips and sounds.
-std::shared_ptr<const pl::AnimatorController> generatedController(PlayScreen& s,
-                                                                  const CreatureEntry& c);
 // The sounds the creature's clip events play (HayvanSesCal.hayvanSesler).
 std::vector<pl::AudioClipPtr> generatedSounds(PlayScreen& s, const CreatureEntry& c);
 // A shared sound by name ("coin", "tick", "victory1", "jewel", ...).

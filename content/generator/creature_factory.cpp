@@ -70,10 +70,12 @@ std::string hex16(std::uint64_t v) {
 
 // What the factory made for one creature, each piece on first use.
 struct CreatureFactory::Slot {
-    bool tried = false;  // the blueprint was attempted
-    std::unique_ptr<gen::CreatureBlueprint> blueprint;
-    std::shared_ptr<const pl::AnimatorController> controller;
-    std::map<std::string, std::shared_ptr<const pl::AnimationClip>, std::less<>> clips;
+    // The model, its state machine and its clips live as long as something uses them (a shown
+    // copy, a picture being drawn) and are made again, the same, when next asked for.
+    bool tried = false;  // the blueprint was made once (its warnings logged)
+    std::weak_ptr<const gen::CreatureBlueprint> blueprint;
+    std::weak_ptr<const pl::AnimatorController> controller;
+    std::map<std::string, std::weak_ptr<const pl::AnimationClip>, std::less<>> clips;
     std::map<std::string, pl::AudioClipPtr, std::less<>> sounds;
     std::vector<pl::AudioClipPtr> soundList;
     bool soundListMade = false;
@@ -192,12 +194,13 @@ CreatureFactory::Slot* CreatureFactory::slot(int index) {
 
 // ----- models
 
-const gen::CreatureBlueprint* CreatureFactory::blueprint(int index) {
+std::shared_ptr<const gen::CreatureBlueprint> CreatureFactory::blueprint(int index) {
     Slot* s = slot(index);
     if (!s) return nullptr;
+    if (auto kept = s->blueprint.lock()) return kept;
+    const CreatureEntry& e = *catalogue_.find(index);
     if (!s->tried) {
         s->tried = true;
-        const CreatureEntry& e = *catalogue_.find(index);
         static const char* const kShapes[] = {
             "fish",  "shark",  "puffer",  "eel",  "seahorse", "whale",  "dolphin",
             "ray",   "jelly",  "octopus", "crab", "starfish", "turtle", "quadruped",
@@ -206,14 +209,16 @@ const gen::CreatureBlueprint* CreatureFactory::blueprint(int index) {
                          [&](const char* k) { return e.body.shape == k; }))
             log_.write("generator: " + e.name + ": unknown body shape \"" + e.body.shape +
                        "\"; built as the nearest family");
-        s->blueprint =
-            std::make_unique<gen::CreatureBlueprint>(gen::makeBlueprint(e, options_.seed));
     }
-    return s->blueprint.get();
+    auto made =
+        std::make_shared<const gen::CreatureBlueprint>(gen::makeBlueprint(e, options_.seed));
+    s->blueprint = made;
+    return made;
 }
 
-void CreatureFactory::buildPartsFrom(const gen::CreatureBlueprint& bp,
+void CreatureFactory::buildPartsFrom(const std::shared_ptr<const gen::CreatureBlueprint>& kept,
                                      pl::GameObject& model) const {
+    const gen::CreatureBlueprint& bp = *kept;
     pl::Engine& engine = model.engine();
     std::vector<pl::GameObject*> made(bp.parts.size(), nullptr);
     for (std::size_t i = 0; i < bp.parts.size(); ++i) {
@@ -227,8 +232,10 @@ void CreatureFactory::buildPartsFrom(const gen::CreatureBlueprint& bp,
         pl::GameObject& o = engine.createObject(part.name, parent);
         o.setLocalPosition(part.pivot - origin);
         if (part.mesh && part.mesh->triangleCount() > 0) {
+            // The mesh keeps its whole model: copies made meanwhile share the meshes.
             auto& r =
-                o.addComponent<pl::MeshRenderer>(part.mesh, part.translucent ? glass_ : skin_);
+                o.addComponent<pl::MeshRenderer>(std::shared_ptr<pl::Mesh>(kept, part.mesh.get()),
+                                                 part.translucent ? glass_ : skin_);
             if (part.role == gen::PartRole::Body) {
                 r.castsContactShadow = true;
                 const pl::Vec3 size = bp.boundsMax - bp.boundsMin;
@@ -240,15 +247,16 @@ void CreatureFactory::buildPartsFrom(const gen::CreatureBlueprint& bp,
 }
 
 bool CreatureFactory::buildParts(int index, pl::GameObject& model) {
-    const gen::CreatureBlueprint* bp = blueprint(index);
+    const std::shared_ptr<const gen::CreatureBlueprint> bp = blueprint(index);
     if (!bp) return false;
-    buildPartsFrom(*bp, model);
+    buildPartsFrom(bp, model);
     return true;
 }
 
 pl::GameObject& CreatureFactory::build(pl::Engine& engine, int index, pl::GameObject* parent) {
     const CreatureEntry* e = catalogue_.find(index);
-    if (!e || !blueprint(index)) {
+    const std::shared_ptr<const gen::CreatureBlueprint> bp = e ? blueprint(index) : nullptr;
+    if (!bp) {
         if (e == nullptr) slot(index);  // logs the unknown index
         return engine.createObject("Creature " + std::to_string(index), parent);
     }
@@ -262,8 +270,13 @@ pl::GameObject& CreatureFactory::build(pl::Engine& engine, int index, pl::GameOb
 std::shared_ptr<const pl::AnimatorController> CreatureFactory::controller(int index) {
     Slot* s = slot(index);
     if (!s) return nullptr;
-    if (!s->controller) s->controller = buildCreatureController(*catalogue_.find(index), assets());
-    return s->controller;
+    if (auto kept = s->controller.lock()) return kept;
+    // The clips' model is shared while they are made.
+    const std::shared_ptr<const gen::CreatureBlueprint> bp = blueprint(index);
+    std::shared_ptr<const pl::AnimatorController> made =
+        buildCreatureController(*catalogue_.find(index), assets());
+    s->controller = made;
+    return made;
 }
 
 CreatureAssets CreatureFactory::assets() {
@@ -282,10 +295,11 @@ CreatureAssets CreatureFactory::assets() {
 std::shared_ptr<const pl::AnimationClip> CreatureFactory::stateClip(int index,
                                                                     const CreatureState& state) {
     Slot* s = slot(index);
-    const gen::CreatureBlueprint* bp = blueprint(index);
+    const std::shared_ptr<const gen::CreatureBlueprint> bp = blueprint(index);
     if (!s || !bp) return nullptr;
     const std::string key = "state:" + state.name;
-    if (auto it = s->clips.find(key); it != s->clips.end()) return it->second;
+    if (auto it = s->clips.find(key); it != s->clips.end())
+        if (auto kept = it->second.lock()) return kept;
     const CreatureEntry& e = *catalogue_.find(index);
     if (!gen::isKnownMotion(state.motion))
         log_.write("generator: " + e.name + ": state \"" + state.name +
@@ -300,16 +314,17 @@ std::shared_ptr<const pl::AnimationClip> CreatureFactory::stateClip(int index,
     for (const CreatureEvent& ev : state.events)
         clip->events.push_back({ev.time, ev.function, ev.intParameter});
     clip->finish();
-    s->clips.emplace(key, clip);
+    s->clips[key] = clip;
     return clip;
 }
 
 std::shared_ptr<const pl::AnimationClip> CreatureFactory::clip(int index, std::string_view motion) {
     Slot* s = slot(index);
-    const gen::CreatureBlueprint* bp = blueprint(index);
+    const std::shared_ptr<const gen::CreatureBlueprint> bp = blueprint(index);
     if (!s || !bp) return nullptr;
     const std::string key = "motion:" + std::string(motion);
-    if (auto it = s->clips.find(key); it != s->clips.end()) return it->second;
+    if (auto it = s->clips.find(key); it != s->clips.end())
+        if (auto kept = it->second.lock()) return kept;
     const CreatureEntry& e = *catalogue_.find(index);
     gen::MotionRequest req;
     req.name = e.name + "/" + std::string(motion);
@@ -324,7 +339,7 @@ std::shared_ptr<const pl::AnimationClip> CreatureFactory::clip(int index, std::s
         }
     auto clip = gen::makeMotionClip(*bp, req);
     clip->finish();
-    s->clips.emplace(key, clip);
+    s->clips[key] = clip;
     return clip;
 }
 
@@ -511,11 +526,11 @@ int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max, float bu
         const int index = pending_.front();
         pending_.erase(pending_.begin());
         Slot* s = slot(index);
-        const gen::CreatureBlueprint* bp = blueprint(index);
+        const std::shared_ptr<const gen::CreatureBlueprint> bp = blueprint(index);
         if (!s || !bp || s->pictureFinal || !s->picture) continue;
         PictureRead r{
             index, studio_->start(*renderer, *bp, options_.pictureSize,
-                                  [this, bp](pl::GameObject& root) { buildPartsFrom(*bp, root); })};
+                                  [this, bp](pl::GameObject& root) { buildPartsFrom(bp, root); })};
         ++done;
         if (!r.read)
             pictureNotRendered(index);

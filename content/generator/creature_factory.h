@@ -1,9 +1,9 @@
 #pragma once
-// The creature generator's service: from the creature catalogue it makes, at first use and once
-// per creature, the low-poly model (parts with meshes under the animator's object), the pose
-// clip of every state, the creature's sounds (deferred: made when first played), the app's
-// shared sounds and the grid buttons'
-// pictures. Everything is cached: later copies share the meshes, clips and sounds.
+// The creature generator's service: from the creature catalogue it makes, when first asked for
+// and while something uses them, a creature's low-poly model (parts with meshes under the
+// animator's object) and the pose clip of every state; the creature's sounds (deferred: made
+// when first played), the app's shared sounds and the grid buttons' pictures. Copies made while
+// one is in use share its meshes, clips and sounds.
 //
 //   CreatureFactory& f = CreatureFactory::install(engine, catalogue);
 //   pl::GameObject& dog = f.build(engine, 48, plane);   // "Dog" > "Model" (Animator) > parts
@@ -91,8 +91,10 @@ class CreatureFactory : public pl::EngineSystem {
     const CreatureEntry* entry(int index) const { return catalogue_.find(index); }
 
     // ----- models
-    // The creature's model (made on first call). Null, with a log line, for an unknown index.
-    const gen::CreatureBlueprint* blueprint(int index);
+    // The creature's model. Kept while anything holds it (the parts built from it share its
+    // meshes) and made again, the same, when asked for after it went: a phone keeps only the
+    // models shown or being drawn. Null, with a log line, for an unknown index.
+    std::shared_ptr<const gen::CreatureBlueprint> blueprint(int index);
     // A new creature under `parent`: an object named after the creature whose first child
     // "Model" carries the Animator with the creature's state machine and the parts below it.
     // An unknown index gives an empty object "Creature <index>" (logged).
@@ -100,7 +102,8 @@ class CreatureFactory : public pl::EngineSystem {
     // Puts the creature's parts under `model` (the object carrying the animator). False for an
     // unknown index.
     bool buildParts(int index, pl::GameObject& model);
-    // The creature's state machine with its generated clips and sounds (shared by its copies).
+    // The creature's state machine with its generated clips and sounds (shared by its copies
+    // while any holds it, like the model).
     std::shared_ptr<const pl::AnimatorController> controller(int index);
     // The clip and sound sources for buildCreatureController and creatureSounds.
     CreatureAssets assets();
@@ -162,7 +165,8 @@ class CreatureFactory : public pl::EngineSystem {
   private:
     struct Slot;
     Slot* slot(int index);
-    void buildPartsFrom(const gen::CreatureBlueprint& bp, pl::GameObject& model) const;
+    void buildPartsFrom(const std::shared_ptr<const gen::CreatureBlueprint>& bp,
+                        pl::GameObject& model) const;
     bool loadCachedPicture(int index, pl::Texture& texture);
     void storePicture(int index, const pl::Picture& picture);
     // How the creature's picture is made again for a renderer that lost it (a lost GPU

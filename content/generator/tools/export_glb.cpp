@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
                      catalogue.size());
         return 2;
     }
-    const pellora::gen::CreatureBlueprint* bp = factory.blueprint(index);
+    const auto bp = factory.blueprint(index);
     const std::vector<std::uint8_t> glb = pellora::gen::exportGlb(*bp);
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(glb.data()), static_cast<std::streamsize>(glb.size()));

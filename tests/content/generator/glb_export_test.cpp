@@ -83,8 +83,8 @@ std::vector<std::uint32_t> indices(const Glb& g, int accessor, std::string& why)
     return out;
 }
 
-const CreatureBlueprint& firstFish(CreatureFactory& f) {
-    return *f.blueprint(0);
+std::shared_ptr<const CreatureBlueprint> firstFish(CreatureFactory& f) {
+    return f.blueprint(0);
 }
 
 struct GlbExportTest : test::FactoryFixture {};
@@ -93,7 +93,8 @@ struct GlbExportTest : test::FactoryFixture {};
 
 TEST_F(GlbExportTest, EveryCreatureGivesAGlbWhoseAccessorsLieInsideItsBuffer) {
     for (int i = 0; i < factory.catalogue().size(); ++i) {
-        const CreatureBlueprint& bp = *factory.blueprint(i);
+        const auto kept = factory.blueprint(i);
+        const CreatureBlueprint& bp = *kept;
         std::string why;
         const auto g = readGlb(exportGlb(bp), why);
         ASSERT_TRUE(g) << bp.name << ": " << why;
@@ -118,7 +119,8 @@ TEST_F(GlbExportTest, EveryCreatureGivesAGlbWhoseAccessorsLieInsideItsBuffer) {
 }
 
 TEST_F(GlbExportTest, NodeTreeIsThePartsTreeUnderARootNamedAfterTheCreature) {
-    const CreatureBlueprint& bp = firstFish(factory);
+    const auto kept = firstFish(factory);
+    const CreatureBlueprint& bp = *kept;
     std::string why;
     const auto g = readGlb(exportGlb(bp), why);
     ASSERT_TRUE(g) << why;
@@ -139,7 +141,8 @@ TEST_F(GlbExportTest, NodeTreeIsThePartsTreeUnderARootNamedAfterTheCreature) {
 }
 
 TEST_F(GlbExportTest, VerticesSitWhereTheAppPutsThemMirroredAndFacesWindOutward) {
-    const CreatureBlueprint& bp = firstFish(factory);
+    const auto kept = firstFish(factory);
+    const CreatureBlueprint& bp = *kept;
     std::string why;
     const auto g = readGlb(exportGlb(bp), why);
     ASSERT_TRUE(g) << why;
@@ -190,15 +193,17 @@ TEST_F(GlbExportTest, VerticesSitWhereTheAppPutsThemMirroredAndFacesWindOutward)
 
 TEST_F(GlbExportTest, ColoursAreLinearAndSeeThroughPartsBlend) {
     // A jellyfish has see-through parts; find the first creature that has any.
-    const CreatureBlueprint* jelly = nullptr;
+    std::shared_ptr<const CreatureBlueprint> jelly;
     int part = -1;
-    for (int i = 0; i < factory.catalogue().size() && !jelly; ++i)
-        for (std::size_t p = 0; p < factory.blueprint(i)->parts.size(); ++p)
-            if (factory.blueprint(i)->parts[p].translucent && factory.blueprint(i)->parts[p].mesh &&
-                factory.blueprint(i)->parts[p].mesh->triangleCount() > 0) {
-                jelly = factory.blueprint(i), part = static_cast<int>(p);
+    for (int i = 0; i < factory.catalogue().size() && !jelly; ++i) {
+        const auto bp = factory.blueprint(i);
+        for (std::size_t p = 0; p < bp->parts.size(); ++p)
+            if (bp->parts[p].translucent && bp->parts[p].mesh &&
+                bp->parts[p].mesh->triangleCount() > 0) {
+                jelly = bp, part = static_cast<int>(p);
                 break;
             }
+    }
     ASSERT_NE(jelly, nullptr) << "the catalogue has no see-through creature";
     std::string why;
     const auto g = readGlb(exportGlb(*jelly), why);

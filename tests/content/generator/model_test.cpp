@@ -57,7 +57,7 @@ TEST_F(Model, EveryCreatureBuildsPartsWithOutwardFacingMeshes) {
     ASSERT_EQ(cat.size(), 87);
     for (const CreatureEntry& e : cat.creatures) {
         SCOPED_TRACE(e.name);
-        const CreatureBlueprint* bp = factory.blueprint(e.index);
+        const auto bp = factory.blueprint(e.index);
         ASSERT_NE(bp, nullptr);
         EXPECT_GE(bp->parts.size(), 5u) << "body, head, eyes and more";
         EXPECT_EQ(bp->partsWith(PartRole::Body).size(), 1u);
@@ -94,7 +94,7 @@ TEST_F(Model, NoTwoCreaturesShareASilhouette) {
     int differentShapePairsAlike = 0;
     std::vector<std::pair<std::string, std::vector<bool>>> firstOfShape;
     for (const CreatureEntry& e : cat.creatures) {
-        const CreatureBlueprint* bp = factory.blueprint(e.index);
+        const auto bp = factory.blueprint(e.index);
         ASSERT_NE(bp, nullptr);
         std::vector<bool> key = silhouette(*bp);
         // The part count and proportions belong to the silhouette too.
@@ -201,7 +201,7 @@ TEST_F(Model, AnUnknownShapeIsLoggedAndBuiltFromWhatItHas) {
     e.body.shape = "dragon";
     cat.creatures.push_back(e);
     CreatureFactory f(cat, log);
-    const CreatureBlueprint* bp = f.blueprint(0);
+    const auto bp = f.blueprint(0);
     ASSERT_NE(bp, nullptr);
     EXPECT_EQ(bp->partsWith(PartRole::Leg).size(), 4u) << "four legs: a quadruped";
     EXPECT_TRUE(capture.contains("generator: Dog: unknown body shape \"dragon\""));

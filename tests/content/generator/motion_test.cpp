@@ -140,7 +140,7 @@ TEST_F(Motion, AnUnknownMotionIsLoggedAndRests) {
 TEST_F(Motion, PlantedFeetKeepPaceWithTheRoamingStep) {
     int checked = 0;
     for (const CreatureEntry& e : pellora::test::realCatalogue().creatures) {
-        const CreatureBlueprint* bp = factory.blueprint(e.index);
+        const auto bp = factory.blueprint(e.index);
         if (bp->style != MotionStyle::Walker || bp->hops) continue;
         for (const CreatureState& st : e.animator.states) {
             if (st.motion != "walk" || !st.audio || st.audio->stateSpeed <= 0) continue;
