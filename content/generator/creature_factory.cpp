@@ -47,16 +47,26 @@ std::string colorText(pl::Color c) {
 // Everything of an entry that changes how its picture looks.
 std::string pictureSource(const CreatureEntry& e, std::uint64_t seed, int size) {
     const CreatureBody& b = e.body;
-    std::string s = "v" + std::to_string(CreatureFactory::kVersion) + "|" + std::to_string(size) +
-                    "|" + std::to_string(seed) + "|" + e.name + "|" + b.shape + "|" +
-                    pl::toText(b.length) + "|" + pl::toText(b.height) + "|" + pl::toText(b.width) +
-                    "|" + pl::toText(b.head) + "|" + std::to_string(b.legs) + "|" + b.tail + "|" +
-                    std::to_string(b.fins) + "|" + std::to_string(b.wings) + "|" + b.ears + "|" +
-                    std::to_string(b.horns) + "|";
-    for (const std::string& x : b.extras)
-        s += x + ";";
-    s += "|" + colorText(e.colors.primary) + "|" + colorText(e.colors.secondary) + "|" +
-         colorText(e.colors.accent) + "|" + e.colors.pattern;
+    // Appended piece by piece: GCC 12 warns falsely about "literal" + a temporary string.
+    std::string s = "v";
+    for (const std::string& part :
+         {std::to_string(CreatureFactory::kVersion), std::to_string(size), std::to_string(seed),
+          e.name, b.shape, pl::toText(b.length), pl::toText(b.height), pl::toText(b.width),
+          pl::toText(b.head), std::to_string(b.legs), b.tail, std::to_string(b.fins),
+          std::to_string(b.wings), b.ears, std::to_string(b.horns)}) {
+        s += part;
+        s += '|';
+    }
+    for (const std::string& x : b.extras) {
+        s += x;
+        s += ';';
+    }
+    for (const std::string& part : {std::string(), colorText(e.colors.primary),
+                                    colorText(e.colors.secondary), colorText(e.colors.accent)}) {
+        s += part;
+        s += '|';
+    }
+    s += e.colors.pattern;
     return s;
 }
 
@@ -399,7 +409,9 @@ pl::AudioClipPtr CreatureFactory::sharedSound(std::string_view name) {
     }
     collectPreparedSounds();
     std::vector<float> samples;
-    if (auto p = prepared_.find("=" + std::string(name)); p != prepared_.end()) {
+    std::string key = "=";
+    key += name;
+    if (auto p = prepared_.find(key); p != prepared_.end()) {
         samples = std::move(p->second);
         prepared_.erase(p);
     } else {
@@ -513,16 +525,24 @@ int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max, float bu
         releasePictureScratch();
         return 0;
     }
-    // The pictures drawn on earlier frames whose read-back came, oldest first.
+    // A piece of work is begun when it is the frame's first or when it fits in what is left
+    // of the budget, going by what the last one of its kind took.
     int done = 0;
+    const auto fits = [&](float lastMillis) {
+        return done == 0 || (done < max && spent() + lastMillis <= budgetMillis);
+    };
+    // The pictures drawn on earlier frames whose read-back came, oldest first.
     std::erase_if(reading_, [&](PictureRead& r) {
-        if (done > 0 && (done >= max || spent() >= budgetMillis)) return false;
+        if (!fits(finishMillis_)) return false;
+        const float before = spent();
         if (!finishPictureRead(r)) return false;
+        finishMillis_ = spent() - before;
         ++done;
         return true;
     });
     if (!studio_) studio_ = std::make_unique<gen::PictureStudio>();
-    while (!pending_.empty() && done < max && (done == 0 || spent() < budgetMillis)) {
+    while (!pending_.empty() && fits(startMillis_)) {
+        const float before = spent();
         const int index = pending_.front();
         pending_.erase(pending_.begin());
         Slot* s = slot(index);
@@ -536,6 +556,7 @@ int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max, float bu
             pictureNotRendered(index);
         else if (!finishPictureRead(r))  // a renderer that reads at once has the picture now
             reading_.push_back(std::move(r));
+        startMillis_ = spent() - before;
     }
     if (pending_.empty() && reading_.empty()) releasePictureScratch();
     return done;
@@ -575,6 +596,14 @@ void CreatureFactory::releasePictureScratch() {
 }
 
 void CreatureFactory::render(pl::Engine& engine) {
+    // This work can wait: it gives way in a frame that is long already (a scene's first one,
+    // the first physics step), for a few frames at most, so that a slow phone gets it too.
+    if (engine.time().frameMillisSoFar() > options_.busyFrameMillis &&
+        framesGivenWay_ < kMostFramesGivenWay) {
+        ++framesGivenWay_;
+        return;
+    }
+    framesGivenWay_ = 0;
     // Pictures first: a frame that drew one has had its share; the sounds' steps come after.
     const int drawn =
         renderPendingPictures(engine, options_.picturesPerFrame, options_.pictureMillisPerFrame);

@@ -60,6 +60,9 @@ struct CreatureFactoryOptions {
     float pictureMillisPerFrame = 6;  // and none begun once this much of the frame went on them
     float soundMillisPerFrame = 4;    // without threads: the shared sounds' steps in a frame
                                       // that drew no picture
+    // A frame that took this long before the factory's turn makes no picture or sound (for
+    // three frames in a row at most).
+    float busyFrameMillis = 10;
     // Worker threads install() makes the shared sounds on; 0: a few steps a frame (what a build
     // without threads does); below 0: as the build allows (up to 4).
     int soundThreads = -1;
@@ -158,8 +161,9 @@ class CreatureFactory : public pl::EngineSystem {
     int picturesRendered() const { return rendered_; }
     int picturesLoaded() const { return loaded_; }
 
-    // Frame step 10: renders a few waiting pictures (at least one while any waits); without
-    // threads, a frame that drew none makes a few steps of the shared sounds.
+    // Frame step 10: renders a few waiting pictures (at least one while any waits, unless the
+    // frame is long already); without threads, a frame that drew none makes a few steps of the
+    // shared sounds.
     void render(pl::Engine& engine) override;
 
   private:
@@ -199,6 +203,9 @@ class CreatureFactory : public pl::EngineSystem {
     std::vector<PictureRead> reading_;  // drawn, their read-back not taken yet
     std::unique_ptr<gen::PictureStudio> studio_;
     int rendered_ = 0, loaded_ = 0;
+    float startMillis_ = 0, finishMillis_ = 0;  // what the last picture's halves took
+    static constexpr int kMostFramesGivenWay = 3;
+    int framesGivenWay_ = 0;
 };
 
 }  // namespace pellora

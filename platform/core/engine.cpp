@@ -50,6 +50,7 @@ void Engine::frame(float realDt) {
 }
 
 void Engine::advanceClock(float realDt) {
+    time_.frameStart_ = std::chrono::steady_clock::now();
     if (!(realDt > 0)) realDt = 0;
     time_.unscaledDeltaTime_ = realDt;
     time_.unscaledTime_ += realDt;

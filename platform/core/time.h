@@ -2,6 +2,7 @@
 // The engine's clock. Game time runs at `timeScale`; unscaled time follows the host. During the
 // fixed step, deltaTime() reads the fixed step's duration.
 
+#include <chrono>
 #include <cstdint>
 
 namespace pl {
@@ -17,6 +18,13 @@ class Time {
     std::int64_t frameCount() const { return frameCount_; }
     float timeScale() const { return timeScale_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // Wall-clock milliseconds since this frame began: work that can wait gives way in a frame
+    // that is already long.
+    double frameMillisSoFar() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                         frameStart_)
+            .count();
+    }
 
     // 0 stops game time and every wait counted in it; negative values count as 0.
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
@@ -33,6 +41,7 @@ class Time {
     float timeScale_ = 1;
     std::int64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace pl

@@ -84,6 +84,22 @@ TEST(Pictures, WithoutAGpuEachButtonGetsABadgeInTheCreaturesColours) {
     EXPECT_NE(f.buttonPicture(1)->picture().pixels, p.pixels) << "each creature its own badge";
 }
 
+// Pictures give way in a frame that is long already, but for three frames in a row at most.
+TEST(Pictures, ALongFrameLeavesTheWorkToALaterOneButNotForever) {
+    Studio s(false);
+    CreatureFactoryOptions o;
+    o.pictureSize = 64;
+    o.busyFrameMillis = 0;  // every frame is long by the time the factory's turn comes
+    CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
+    f.buttonPicture(0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        s.host.step();
+        EXPECT_EQ(f.pendingPictures(), 1) << "frame " << frame << " gave way";
+    }
+    s.host.step();
+    EXPECT_EQ(f.pendingPictures(), 0) << "the fourth long frame in a row does the work";
+}
+
 TEST(Pictures, WithAGpuTheCreatureIsRenderedKeptOnDiskAndReadBack) {
     TempDir dir;
     std::vector<std::uint8_t> first;
@@ -94,6 +110,7 @@ TEST(Pictures, WithAGpuTheCreatureIsRenderedKeptOnDiskAndReadBack) {
         CreatureFactoryOptions o;
         o.pictureSize = 128;
         o.cacheFolder = (dir.path / "pictures").string();
+        o.busyFrameMillis = 1e9f;  // an instrumented build's frames are long: never give way
         CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
         auto t = f.buttonPicture(48);
         const std::vector<std::uint8_t> badge = t->picture().pixels;
@@ -156,6 +173,7 @@ TEST(Pictures, APictureReadWithoutWaitingIsThePictureReadAtOnce) {
         if (!s.host.drawsWithGl()) GTEST_SKIP() << "no offscreen GL here";
         CreatureFactoryOptions o;
         o.pictureSize = 96;
+        o.busyFrameMillis = 1e9f;
         CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
         auto t = f.buttonPicture(48);
         s.host.step();
