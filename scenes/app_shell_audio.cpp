@@ -48,6 +48,17 @@ pl::AudioClipPtr makeMusic() {
     return pl::AudioClip::fromSamples("music", std::move(samples), 1, kRate);
 }
 
+// The tune made once per engine: a scene built again (the play screen started again) plays the
+// same clip instead of making it anew (17 ms in a browser).
+struct ShortTune {
+    pl::AudioClipPtr clip;
+};
+
+pl::AudioClipPtr shortTune(pl::Engine& e) {
+    if (const ShortTune* kept = e.services().find<ShortTune>()) return kept->clip;
+    return e.services().add(std::make_unique<ShortTune>(ShortTune{makeMusic()})).clip;
+}
+
 // A round icon: two bars (audio plays, a tap pauses) or a crossed speaker (audio is off).
 std::shared_ptr<pl::Texture> makeIcon(bool bars) {
     const int n = 64;
@@ -127,7 +138,7 @@ void buildMusic(pl::Engine& e, pl::GameObject& bodyPanel) {
     pl::GameObject& music = e.createObject("musicobject");
     music.setTag("musicobject");
     pl::AudioSource& source = music.addComponent<pl::AudioSource>();
-    source.setClip(makeMusic());
+    source.setClip(shortTune(e));
     source.setLoop(true);
     source.setVolume(s.getFloat("musicVolume", 0.6f));
     source.setPlayOnAwake(true);

@@ -44,4 +44,24 @@ TEST(GeneratedMusic, MadeOverFramesItTakesTheShortTunesPlace) {
     EXPECT_EQ(source->clip(), factory->sharedSound("music"));
 }
 
+// The short tune is made once: the play screen started again plays the same clip.
+TEST(GeneratedMusic, ASceneBuiltAgainPlaysTheSameShortTune) {
+    proof::AppOptions options;
+    options.soundThreads = 0;
+    proof::AppHarness app(proof::freshFolder("short_tune"), std::move(options));
+    pl::Engine& e = app.engine();
+    const auto tuneOf = [&e]() -> pl::AudioClipPtr {
+        pl::GameObject* music = e.findWithTag("musicobject");
+        auto* source = music ? music->getComponent<pl::AudioSource>() : nullptr;
+        return source ? source->clip() : nullptr;
+    };
+    app.frame();
+    const pl::AudioClipPtr tune = tuneOf();
+    ASSERT_TRUE(tune);
+    ASSERT_TRUE(e.loadScene(e.activeSceneIndex()));
+    app.frame();
+    ASSERT_FALSE(CreatureFactory::find(e)->sharedSoundMade("music")) << "still the tune's time";
+    EXPECT_EQ(tuneOf(), tune);
+}
+
 }  // namespace
