@@ -6,6 +6,7 @@
 #include "content/generator/pixel_font.h"
 #include "content/generator/skin_pattern.h"
 #include "platform/core/engine.h"
+#include "platform/image/picture_rows.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/render_target.h"
@@ -14,15 +15,6 @@
 namespace pellora::gen {
 
 namespace {
-
-// A read-back's rows run bottom up; a picture's run top down.
-void flipRows(pl::Picture& p) {
-    const std::size_t row = static_cast<std::size_t>(p.width) * p.channels;
-    for (int top = 0, bottom = p.height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(p.pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
-                         p.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
-                         p.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
-}
 
 std::uint8_t byte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -254,7 +246,7 @@ std::unique_ptr<pl::PixelRead> PictureStudio::start(
 
 pl::Picture PictureStudio::finish(pl::Picture shot, bool bottomUp) {
     if (!shot.valid() || shot.channels != 4) return {};
-    if (bottomUp) flipRows(shot);
+    if (bottomUp) pl::flipRows(shot);
     pl::Picture out = downsampleHalf(shot);
     addDropShadow(out);
     return out;

@@ -70,6 +70,20 @@ std::string pictureSource(const CreatureEntry& e, std::uint64_t seed, int size) 
     return s;
 }
 
+// The picture kept at `path` if it is there and decodes as a `size` x `size` RGBA picture; else an
+// invalid one, with why in `why` when a file was there but is unusable.
+pl::Picture readKeptPicture(const std::string& path, int size, std::string* why) {
+    std::vector<std::uint8_t> bytes;
+    if (path.empty() || !pl::readFile(path, bytes, nullptr, kMaxPictureFileBytes))
+        return {};  // not kept yet
+    std::string reason;
+    pl::Picture p = pl::decodePicture(bytes, {}, &reason);
+    if (p.valid() && p.width == size && p.height == size && p.channels == 4) return p;
+    if (why)
+        *why = reason.empty() ? std::to_string(p.width) + " x " + std::to_string(p.height) : reason;
+    return {};
+}
+
 std::string hex16(std::uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
@@ -446,16 +460,12 @@ std::string CreatureFactory::picturePath(int index) const {
 
 bool CreatureFactory::loadCachedPicture(int index, pl::Texture& texture) {
     const std::string path = picturePath(index);
-    if (path.empty()) return false;
-    std::vector<std::uint8_t> bytes;
-    if (!pl::readFile(path, bytes, nullptr, kMaxPictureFileBytes)) return false;  // not cached yet
     std::string why;
-    pl::Picture p = pl::decodePicture(bytes, {}, &why);
-    if (!p.valid() || p.width != options_.pictureSize || p.height != options_.pictureSize) {
-        log_.write(
-            "generator: the cached picture " + path + " is unusable (" +
-            (why.empty() ? std::to_string(p.width) + " x " + std::to_string(p.height) : why) +
-            "); it is drawn again");
+    pl::Picture p = readKeptPicture(path, options_.pictureSize, &why);
+    if (!p.valid()) {
+        if (!why.empty())
+            log_.write("generator: the cached picture " + path + " is unusable (" + why +
+                       "); it is drawn again");
         return false;
     }
     texture.setPicture(std::move(p));
@@ -467,11 +477,7 @@ bool CreatureFactory::loadCachedPicture(int index, pl::Texture& texture) {
 std::function<pl::Picture()> CreatureFactory::pictureAgain(int index) const {
     // Not the factory itself: the picture may outlive it.
     return [path = picturePath(index), e = *catalogue_.find(index), size = options_.pictureSize] {
-        std::vector<std::uint8_t> bytes;
-        if (!path.empty() && pl::readFile(path, bytes, nullptr, kMaxPictureFileBytes)) {
-            pl::Picture p = pl::decodePicture(bytes);
-            if (p.valid() && p.width == size && p.height == size && p.channels == 4) return p;
-        }
+        if (pl::Picture p = readKeptPicture(path, size, nullptr); p.valid()) return p;
         return gen::drawBadge(e, size);  // its stand-in rather than nothing
     };
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/engine.h"
+#include "platform/image/picture_rows.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/internal/gl_overlay_pass.h"
 #include "platform/render/gl/internal/gl_scene_pass.h"
@@ -255,10 +256,7 @@ Picture GlRenderer::readFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL rows run bottom up; the picture's rows run top down.
     if (inside) {
-        for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(target + static_cast<std::size_t>(top) * rowBytes,
-                             target + static_cast<std::size_t>(top + 1) * rowBytes,
-                             target + static_cast<std::size_t>(bottom) * rowBytes);
+        flipRows(out);
         return out;
     }
     for (int row = 0; row < ch; ++row) {
