@@ -90,13 +90,18 @@ void TakePhoto::Actived() {
 }
 
 pl::Routine TakePhoto::TakeScreenshotAndShare() {
-    // 1. The frame is drawn without the controls. Without threads (the browser) that is the
-    // next frame: this one has done the press's work, and the read's goes into the next.
-    if constexpr (!pl::kThreadsAvailable) co_await pl::next_frame();
-    co_await pl::end_of_frame();
-
+    // 1. The frame is drawn without the controls. Without threads (the browser) the work is
+    // spread: this frame has done the press's, the next keeps the camera's picture for the
+    // read (the browser copies it meanwhile), and the one after reads.
     pl::Engine& e = engine();
     auto* render = &e.services().get<pl::RenderSystem>();
+    if constexpr (!pl::kThreadsAvailable) {
+        co_await pl::next_frame();
+        render->renderer().prepareFrameRead();
+        co_await pl::next_frame();
+    }
+    co_await pl::end_of_frame();
+
     const auto* folders = &e.services().get<pl::Folders>();
     // 2. The whole screen. The frame is read as the GPU keeps it, without waiting for the GPU
     // (the picture may come a frame or two later); the writer makes it 24-bit RGB with its rows

@@ -50,6 +50,7 @@ void CameraFeed::stop() {
     if (!playing_) return;
     source_->stop();
     texture_->setShowUnder({});  // the page's picture went with the source
+    texture_->setKeepStill({});
     playing_ = false;
 }
 
@@ -62,6 +63,7 @@ void CameraFeed::update() {
         mirrored_ = frame.verticallyMirrored;
         texture_->setExternal(frame.picture.width, frame.picture.height, std::move(frame.external));
         texture_->setShowUnder(std::move(frame.showUnder));
+        texture_->setKeepStill(std::move(frame.keepStill));
         ++frames_;
         return;
     }

@@ -34,7 +34,8 @@ struct CameraFrame {
     Texture::ExternalUpload external;
     // Set by a source the page can show by itself under the drawing; see Texture::setShowUnder.
     Texture::ShowUnder showUnder;
-    int rotationAngle = 0;  // degrees clockwise to show it upright
+    Texture::KeepStill keepStill;  // see Texture::setKeepStill
+    int rotationAngle = 0;         // degrees clockwise to show it upright
     bool verticallyMirrored = false;
 };
 

@@ -81,8 +81,16 @@ int PngWriter::poll() {
         if (r.done) r.done(r.ok, r.error);
     }
     if (polled_) {
-        const auto until = std::chrono::steady_clock::now() + kPollBudget;
-        while (workPiece() && std::chrono::steady_clock::now() < until) {
+        // A piece is begun only when what the last one took fits what is left of the budget, so
+        // a poll ends near its budget, not a piece past it; the first always goes.
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        for (;;) {
+            const auto pieceStart = Clock::now();
+            if (!workPiece()) break;
+            const auto now = Clock::now();
+            lastPiece_ = now - pieceStart;
+            if (now - start + lastPiece_ > kPollBudget) break;
         }
     }
     return static_cast<int>(ready.size());

@@ -96,7 +96,8 @@ class PngWriter {
     int pending_ = 0;     // submitted, callback not yet run
     bool stopping_ = false;
     std::thread worker_;
-    std::unique_ptr<Piecewise> current_;  // without threads: the job being worked on
+    std::unique_ptr<Piecewise> current_;               // without threads: the job being worked on
+    std::chrono::steady_clock::duration lastPiece_{};  // what the last piece of it took
 };
 
 }  // namespace pl

@@ -19,8 +19,10 @@ namespace pl {
 namespace {
 
 // About this much filtered data per strip: big enough that the strip boundaries cost little
-// compression, small enough that a picture splits into several strips per core.
-constexpr std::size_t kStripBytes = 256 * 1024;
+// compression (0.2% against twice as much), small enough that a picture splits into several
+// strips per core, and that a strip, a piece of the polled writer's work, takes 2-4 ms in a
+// browser.
+constexpr std::size_t kStripBytes = 128 * 1024;
 constexpr int kMaxThreads = 16;
 
 using Compressor = std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)>;

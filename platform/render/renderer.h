@@ -61,6 +61,9 @@ class Renderer {
     // a frame, its picture is taken on that or a later frame (see PixelRead). The default reads
     // at once.
     virtual std::unique_ptr<PixelRead> startFrameRead();
+    // A read of the frame comes in a frame or two (a photo): work it needs may begin now, so
+    // that the read's own frame stays short. The default has none.
+    virtual void prepareFrameRead() {}
     // Renders `camera` once, now, as renderCameraToTarget does, and reads its target without
     // waiting for the GPU where the backend can.
     virtual std::unique_ptr<PixelRead> startCameraRead(Camera& camera);

@@ -115,6 +115,12 @@ class Texture {
     using ShowUnder = std::function<void(const Placement*)>;
     void setShowUnder(ShowUnder show) { showUnder_ = std::move(show); }
     const ShowUnder& showUnder() const { return showUnder_; }
+    // Asks such a picture to keep its present frame for a read-back coming in a frame or two
+    // (a photo): the browser copies the video's frame off the page's thread, and the read's
+    // upload of it is then a fraction of the video's.
+    using KeepStill = std::function<void()>;
+    void setKeepStill(KeepStill keep) { keepStill_ = std::move(keep); }
+    const KeepStill& keepStill() const { return keepStill_; }
 
   private:
     void makePicture() const {
@@ -132,6 +138,7 @@ class Texture {
     mutable std::function<Picture()> remake_;
     ExternalUpload external_;
     ShowUnder showUnder_;
+    KeepStill keepStill_;
     std::uint64_t version_ = 1;
     bool gpuOnly_ = false;
 };

@@ -66,6 +66,7 @@ EM_JS(void, webCameraStop, (void* id), {
     if (!cam) return;
     if (cam.stream) cam.stream.getTracks().forEach(function(t) { t.stop(); });
     if (cam.video) cam.video.remove();
+    if (cam.still) cam.still.close();
     cams.delete(id);
 });
 // clang-format on
@@ -87,17 +88,49 @@ EM_JS(int, webCameraPoll, (void* id, int* width, int* height), {
 });
 // clang-format on
 
-// Uploads the video's current picture into the bound texture `texture`, straight from the
-// element (GL.textures maps our texture names to the page's WebGL objects).
+// Keeps the video's present frame as an ImageBitmap, which the browser makes off the page's
+// thread, for a read-back coming soon: uploading it takes 1-2 ms of the page's thread where
+// the video element takes 6-14 (a software GPU). Kept for a second at most, so a photo never
+// shows an old picture.
+// The body is JavaScript.
+// clang-format off
+EM_JS(void, webCameraKeepStill, (void* id), {
+    const cam = Module.pelloraCameras && Module.pelloraCameras.get(id);
+    if (!cam || cam.state !== 1 || cam.stillPending || typeof createImageBitmap !== 'function')
+        return;
+    cam.stillPending = true;
+    createImageBitmap(cam.video).then(function(bitmap) {
+        cam.stillPending = false;
+        if (Module.pelloraCameras.get(id) !== cam) { bitmap.close(); return; }
+        if (cam.still) cam.still.close();
+        cam.still = bitmap;
+        cam.stillAt = performance.now();
+    }).catch(function(e) {
+        cam.stillPending = false;
+        console.log('camera: no still for the photo (' + e + '); it uploads the video');
+    });
+});
+// clang-format on
+
+// Uploads the camera's picture into the bound texture `texture`: the kept still when there is
+// a fresh one (it goes with the upload), else straight from the video element (GL.textures
+// maps our texture names to the page's WebGL objects).
 // The body is JavaScript.
 // clang-format off
 EM_JS(int, webCameraUpload, (void* id, unsigned texture), {
     const cam = Module.pelloraCameras && Module.pelloraCameras.get(id);
     if (!cam || cam.state !== 1 || !GL.currentContext) return 0;
     const gl = GL.currentContext.GLctx;
+    let source = cam.video;
+    const still = cam.still;
+    cam.still = null;
+    if (still && performance.now() - cam.stillAt < 1000 && still.width === cam.video.videoWidth &&
+        still.height === cam.video.videoHeight)
+        source = still;
     gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
     gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, cam.video);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+    if (still) still.close();
     return 1;
 });
 // clang-format on
@@ -175,6 +208,7 @@ class BrowserCameraSource final : public pl::CameraSource {
         out.verticallyMirrored = false;
         void* id = this;
         out.external = [id](unsigned texture) { return webCameraUpload(id, texture) != 0; };
+        out.keepStill = [id] { webCameraKeepStill(id); };
         // The page shows the video itself: nothing goes through WebGL each frame (uploading a
         // video frame costs the page's thread milliseconds and the browser keeps megabytes of
         // shared memory per upload in flight). A photo uploads the one frame it needs.

@@ -372,6 +372,10 @@ std::unique_ptr<PixelRead> GlRenderer::startFrameRead() {
     return Renderer::startFrameRead();
 }
 
+void GlRenderer::prepareFrameRead() {
+    if (valid_) overlay_->keepUnderlayStill();
+}
+
 std::unique_ptr<PixelRead> GlRenderer::startCameraRead(Camera& camera) {
     GlFramebuffer* fb =
         valid_ && camera.targetTexture ? resources_->target(camera.targetTexture) : nullptr;

@@ -78,6 +78,7 @@ class GlRenderer : public Renderer {
     // With readWithoutWaiting, into a pixel buffer behind a fence: the GPU copies the pixels
     // when it gets there, and the picture is fetched once the fence has passed.
     std::unique_ptr<PixelRead> startFrameRead() override;
+    void prepareFrameRead() override;
     std::unique_ptr<PixelRead> startCameraRead(Camera& camera) override;
     Picture renderCameraToTarget(Camera& camera) override;
     int frameWidth() const override { return width_; }

@@ -118,6 +118,23 @@ TEST_F(Underlay, AFrameWithoutThePictureHidesItAndClearsOpaque) {
     EXPECT_EQ(told.size(), 2u) << "told once";
 }
 
+TEST_F(Underlay, AComingReadAsksThePicturePlacedUnderToKeepItsFrame) {
+    auto picture = stripes();
+    listen(*picture);
+    int kept = 0;
+    picture->setKeepStill([&] { ++kept; });
+    renderer->prepareFrameRead();
+    EXPECT_EQ(kept, 0) << "nothing placed under yet";
+    buildScene(picture);
+    draw();
+    renderer->prepareFrameRead();
+    EXPECT_EQ(kept, 1);
+    overlay = {};
+    draw();
+    renderer->prepareFrameRead();
+    EXPECT_EQ(kept, 1) << "the page no longer shows it";
+}
+
 TEST_F(Underlay, APictureTheFrameMustDrawItselfIsDrawn) {
     struct Case {
         const char* what;

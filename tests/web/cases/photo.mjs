@@ -34,6 +34,11 @@ async function withShareSheet(page) {
 function checkPhoto(bytes, what) {
   const img = decodePng(bytes);
   assert.equal(`${img.width}x${img.height}`, '360x780', `${what}: not a picture of the whole screen`);
+  // The fake camera's green behind the scene, as the page showed it under the canvas (a photo
+  // without its camera picture is black there).
+  const at = (4 * img.width + 4) * 4;
+  const [r, g, b] = img.data.subarray(at, at + 3);
+  assert.ok(g > r + 60 && g > b + 60, `${what}: no camera picture in the corner (${r}, ${g}, ${b})`);
   return img;
 }
 

@@ -232,6 +232,11 @@ void GlOverlayPass::presentUnderlay(int height) {
     underlayTexture_->showUnder()(&place);
 }
 
+void GlOverlayPass::keepUnderlayStill() {
+    const auto shown = shownUnder_.lock();
+    if (shown && shown->keepStill()) shown->keepStill()();
+}
+
 void GlOverlayPass::drawUnderlay(int width, int height) {
     if (!underlayTexture_) return;
     const GLuint tex = resources_.texture(underlayTexture_);

@@ -39,6 +39,9 @@ class GlOverlayPass {
     // Draws the prepared underlay under what the bound framebuffer holds (a read-back's frame
     // then looks as the page shows it). Nothing when the frame has none.
     void drawUnderlay(int width, int height);
+    // Asks the picture the page shows under the drawing to keep its frame for a coming read-back
+    // (Texture::keepStill).
+    void keepUnderlayStill();
 
   private:
     struct Vertex {
