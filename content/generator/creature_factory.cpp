@@ -571,10 +571,15 @@ int CreatureFactory::renderPendingPictures(pl::Engine& engine, int max, float bu
 bool CreatureFactory::finishPictureRead(PictureRead& r) {
     std::optional<pl::Picture> shot = r.read->take();
     if (!shot && r.read->underWay()) return false;
-    pl::Picture p =
-        shot ? gen::PictureStudio::finish(std::move(*shot), r.read->rowsBottomUp()) : pl::Picture{};
     Slot* s = slot(r.index);
     if (!s || !s->picture) return true;
+    if (!shot) {  // the read went with its renderer (a lost context): the next one draws it
+        log_.write("generator: the picture of " + catalogue_.find(r.index)->name +
+                   " was lost with the screen; it is drawn again");
+        pending_.push_back(r.index);
+        return true;
+    }
+    pl::Picture p = gen::PictureStudio::finish(std::move(*shot), r.read->rowsBottomUp());
     if (!p.valid()) {
         pictureNotRendered(r.index);
         return true;

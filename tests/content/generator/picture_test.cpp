@@ -7,6 +7,8 @@
 #include "platform/core/engine.h"
 #include "platform/device/folders.h"
 #include "platform/host/headless_host.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/render_system.h"
 #include "platform/render/texture.h"
 #include "tests/content/generator/generator_fixture.h"
 
@@ -195,6 +197,73 @@ TEST(Pictures, APictureReadWithoutWaitingIsThePictureReadAtOnce) {
     EXPECT_EQ(f.pendingPictures(), 0);
     ASSERT_EQ(t->picture().width, 96);
     EXPECT_EQ(t->picture().pixels, atOnce.pixels);
+}
+
+// A renderer whose reads stay under way while it lives, as a browser's do until the GPU has
+// the picture; they read as lost once it goes.
+class StalledRenderer final : public pl::Renderer {
+  public:
+    ~StalledRenderer() override { *alive_ = false; }
+    void renderFrame(pl::Engine&) override {}
+    pl::Picture readPixels(int, int, int w, int h, pl::PixelFormat f) override {
+        return pl::blankPicture(w, h, f);
+    }
+    std::unique_ptr<pl::PixelRead> startCameraRead(pl::Camera&) override {
+        return std::make_unique<Read>(alive_);
+    }
+    pl::Picture renderCameraToTarget(pl::Camera&) override { return {}; }
+    int frameWidth() const override { return 0; }
+    int frameHeight() const override { return 0; }
+    std::string_view name() const override { return "stalled"; }
+
+  private:
+    struct Read final : pl::PixelRead {
+        explicit Read(std::shared_ptr<bool> alive) : alive(std::move(alive)) {}
+        std::optional<pl::Picture> take() override { return std::nullopt; }
+        bool underWay() const override { return *alive; }
+        bool rowsBottomUp() const override { return true; }
+        std::shared_ptr<bool> alive;
+    };
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// A read under way when the renderer goes (the browser's context lost, then restored with a new
+// renderer) is drawn again by the new one: the button gets its picture, not a badge for good.
+TEST(Pictures, APictureLostWithTheRendererIsDrawnByTheNextOne) {
+    CreatureFactoryOptions o;
+    o.pictureSize = 96;
+    o.busyFrameMillis = 1e9f;
+    pl::Picture expected;
+    {
+        Studio s(true);
+        if (!s.host.drawsWithGl()) GTEST_SKIP() << "no offscreen GL here";
+        CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
+        auto t = f.buttonPicture(48);
+        s.host.step();
+        ASSERT_EQ(f.picturesRendered(), 1);
+        expected = t->picture();
+    }
+    Studio s(true);
+    pl::LogCapture capture(s.engine.log());
+    CreatureFactory& f = CreatureFactory::install(s.engine, pellora::test::realCatalogue(), o);
+    auto& render = s.engine.services().get<pl::RenderSystem>();
+    render.replaceRenderer(std::make_unique<StalledRenderer>());
+    auto t = f.buttonPicture(48);
+    for (int frame = 0; frame < 3; ++frame)
+        s.host.step();
+    ASSERT_EQ(f.picturesRendered(), 0);
+    ASSERT_EQ(f.pendingPictures(), 1) << "its read under way";
+    // The context comes back empty: a new renderer on it, the old one and its reads gone.
+    auto renewed = std::make_unique<pl::GlRenderer>(pl::EglOffscreenContext::procLookup(),
+                                                    s.engine.log(), pl::GlRendererOptions{});
+    ASSERT_TRUE(renewed->valid());
+    render.replaceRenderer(std::move(renewed));
+    for (int frame = 0; frame < 100 && f.picturesRendered() == 0; ++frame)
+        s.host.step();
+    EXPECT_TRUE(capture.contains("was lost with the screen; it is drawn again"));
+    ASSERT_EQ(f.picturesRendered(), 1);
+    EXPECT_EQ(f.pendingPictures(), 0);
+    EXPECT_EQ(t->picture().pixels, expected.pixels);
 }
 
 TEST(Pictures, TheKeyFollowsTheEntryAndTheCacheSitsInTheAppsCacheFolder) {
