@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -144,6 +146,18 @@ class GameObject : public Handleable {
 
 namespace pl {
 
+namespace detail {
+// `c` as a T, or null. A final class is matched by its exact type, far cheaper than a cast that
+// walks the class tree: laying out an interface asks each object for its rectangle many times.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "addComponent<T>: T must derive pl::Component");
@@ -156,7 +170,7 @@ T& GameObject::addComponent(Args&&... args) {
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dying_) return t;
+        if (auto* t = detail::componentAs<T>(c.get()); t && !c->dying_) return t;
     return nullptr;
 }
 
@@ -164,7 +178,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dying_) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get()); t && !c->dying_) out.push_back(t);
     return out;
 }
 
@@ -172,7 +186,7 @@ template <class T, class F>
 void GameObject::visitComponents(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dying_)
+        if (auto* t = detail::componentAs<T>(c.get()); t && !c->dying_)
             if (!f(t)) return;
     for (const auto& ch : children_)
         ch->visitComponents<T>(includeInactive, f);

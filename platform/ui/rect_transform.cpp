@@ -109,7 +109,7 @@ const Rect* RectTransform::parentRectInto(Rect& storage) const {
 }
 
 bool RectTransform::isRootCanvas() const {
-    return getComponent<Canvas>() != nullptr && parentRect() == nullptr;
+    return parentRect() == nullptr && getComponent<Canvas>() != nullptr;
 }
 
 Canvas* RectTransform::rootCanvas() const {
