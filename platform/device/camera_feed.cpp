@@ -141,10 +141,10 @@ CameraFeedConfig parseCameraSetting(std::string_view text, bool headless, Log& l
 }
 
 CameraFeedService::CameraFeedService(Log& log, CameraFeedConfig config)
-    : log_(log), config_(std::move(config)) {}
+    : log_(log), config_(std::move(config)), room_(keptDrawing(drawRoomPicture)) {}
 
 CameraFeedService::CameraFeedService(Log& log, SourceFactory factory)
-    : log_(log), factory_(std::move(factory)) {}
+    : log_(log), factory_(std::move(factory)), room_(keptDrawing(drawRoomPicture)) {}
 
 CameraFeedService::~CameraFeedService() = default;
 
@@ -153,31 +153,31 @@ std::unique_ptr<CameraSource> CameraFeedService::makeSource() const {
     using Kind = CameraFeedConfig::Kind;
     switch (config_.kind) {
         case Kind::Scripted:
-            return std::make_unique<ScriptedCameraSource>(script_);
+            return std::make_unique<ScriptedCameraSource>(script_, room_);
         case Kind::Room:
-            return makeRoomSource();
+            return makeRoomSource(room_);
         case Kind::Picture: {
             auto picture = makePictureSource(config_.path, log_);
             if (picture) return picture;
-            return makeRoomSource();
+            return makeRoomSource(room_);
         }
         case Kind::Webcam:
 #ifdef __EMSCRIPTEN__
-            return makeBrowserCameraSource();
+            return makeBrowserCameraSource(room_);
 #endif
             return std::make_unique<FallbackCameraSource>(makeV4l2Source(config_.device, log_),
-                                                          makeRoomSource(), log_);
+                                                          makeRoomSource(room_), log_);
         case Kind::Auto:
             break;
     }
 #ifdef __EMSCRIPTEN__
     // The browser's camera, which falls back to the drawn room by itself when denied or absent.
-    return makeBrowserCameraSource();
+    return makeBrowserCameraSource(room_);
 #else
     // Auto: a webcam only where a video device exists, so machines without one stay quiet.
     std::unique_ptr<CameraSource> webcam;
     if (!listVideoDevices().empty()) webcam = makeV4l2Source("", log_);
-    return std::make_unique<FallbackCameraSource>(std::move(webcam), makeRoomSource(), log_);
+    return std::make_unique<FallbackCameraSource>(std::move(webcam), makeRoomSource(room_), log_);
 #endif
 }
 

@@ -168,6 +168,8 @@ class CameraFeedService : public EngineSystem {
     SourceFactory factory_;
     PermissionService* permissions_ = nullptr;
     std::shared_ptr<ScriptedCameraState> script_ = std::make_shared<ScriptedCameraState>();
+    // The drawn room for every source this service makes, drawn once per size.
+    std::function<Picture(int, int)> room_;
     std::vector<std::weak_ptr<CameraFeed>> feeds_;
 };
 

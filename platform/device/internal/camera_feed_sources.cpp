@@ -73,8 +73,24 @@ bool StillCameraSource::takeFrame(CameraFrame& out) {
     return true;
 }
 
-std::unique_ptr<CameraSource> makeRoomSource() {
-    return std::make_unique<StillCameraSource>("room", drawRoomPicture);
+StillCameraSource::Draw keptDrawing(StillCameraSource::Draw draw) {
+    struct Kept {
+        int width = 0, height = 0;
+        Picture picture;
+    };
+    auto kept = std::make_shared<Kept>();
+    return [kept, draw = std::move(draw)](int width, int height) {
+        if (!kept->picture.valid() || kept->width != width || kept->height != height) {
+            kept->picture = draw(width, height);
+            kept->width = width;
+            kept->height = height;
+        }
+        return kept->picture;
+    };
+}
+
+std::unique_ptr<CameraSource> makeRoomSource(StillCameraSource::Draw room) {
+    return std::make_unique<StillCameraSource>("room", std::move(room));
 }
 
 namespace {

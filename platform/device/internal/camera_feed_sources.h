@@ -42,8 +42,15 @@ class StillCameraSource : public CameraSource {
     bool pending_ = false;
 };
 
-// The drawn living room at the requested size.
-std::unique_ptr<CameraSource> makeRoomSource();
+// `draw`, keeping the last picture it drew: drawn again only for another size. Each scene's
+// background starts a feed of its own, and drawing the room takes tens of milliseconds (a
+// browser's frame budget several times over); the copies of one such function share what it
+// keeps.
+StillCameraSource::Draw keptDrawing(StillCameraSource::Draw draw);
+
+// The drawn living room at the requested size, through `room` (drawRoomPicture, or a kept
+// drawing of it).
+std::unique_ptr<CameraSource> makeRoomSource(StillCameraSource::Draw room = drawRoomPicture);
 // The picture file at `path`, scaled to fit kStillFrameMaxSide; null (logged "camera: ...")
 // when it cannot be read.
 std::unique_ptr<CameraSource> makePictureSource(const std::string& path, Log& log);
@@ -52,8 +59,9 @@ std::unique_ptr<CameraSource> makePictureSource(const std::string& path, Log& lo
 // anything is scripted it delivers the drawn room, like the room source.
 class ScriptedCameraSource : public CameraSource {
   public:
-    explicit ScriptedCameraSource(std::shared_ptr<const ScriptedCameraState> script)
-        : script_(std::move(script)), room_("room", drawRoomPicture) {}
+    explicit ScriptedCameraSource(std::shared_ptr<const ScriptedCameraState> script,
+                                  StillCameraSource::Draw room = drawRoomPicture)
+        : script_(std::move(script)), room_("room", std::move(room)) {}
 
     bool start(int, int) override;
     void stop() override { playing_ = false; }

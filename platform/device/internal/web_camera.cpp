@@ -172,7 +172,8 @@ EM_JS(void, webCameraPlace, (void* id, int shown, float tlx, float tly, float tr
 
 class BrowserCameraSource final : public pl::CameraSource {
   public:
-    BrowserCameraSource() : room_("room", pl::drawRoomPicture) {}
+    explicit BrowserCameraSource(pl::StillCameraSource::Draw room)
+        : room_("room", std::move(room)) {}
     ~BrowserCameraSource() override { stop(); }
 
     bool start(int width, int height) override {
@@ -234,8 +235,8 @@ class BrowserCameraSource final : public pl::CameraSource {
 
 namespace pl {
 
-std::unique_ptr<CameraSource> makeBrowserCameraSource() {
-    return std::make_unique<BrowserCameraSource>();
+std::unique_ptr<CameraSource> makeBrowserCameraSource(std::function<Picture(int, int)> room) {
+    return std::make_unique<BrowserCameraSource>(std::move(room));
 }
 
 }  // namespace pl

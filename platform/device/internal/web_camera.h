@@ -4,12 +4,14 @@
 // copied through memory. The browser turns the picture upright itself (rotation 0). Denied, or
 // no camera: the drawn room, with a line in the log.
 
+#include <functional>
 #include <memory>
 
 #include "platform/device/camera_feed.h"
 
 namespace pl {
 
-std::unique_ptr<CameraSource> makeBrowserCameraSource();
+// Denied or absent, it shows the room through `room`.
+std::unique_ptr<CameraSource> makeBrowserCameraSource(std::function<Picture(int, int)> room);
 
 }  // namespace pl

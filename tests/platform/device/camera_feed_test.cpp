@@ -114,6 +114,29 @@ TEST_F(FeedTest, TheRoomArrivesTurnedWithRotation90AtTheNextUpdate) {
     EXPECT_EQ(feed->texture()->width(), 1280);
 }
 
+// Every scene's background starts a feed of its own: the room is drawn once per size, and each
+// start still delivers the same picture.
+TEST(CameraFeedPictures, AKeptDrawingDrawsOncePerSizeForEverySourceThatShowsIt) {
+    int drawn = 0;
+    const StillCameraSource::Draw room = keptDrawing([&](int w, int h) {
+        ++drawn;
+        return drawRoomPicture(w, h);
+    });
+    std::vector<Picture> frames;
+    for (int size : {200, 200, 300, 300}) {
+        auto source = makeRoomSource(room);  // a new feed's source, as a new scene makes
+        ASSERT_TRUE(source->start(size, size * 2));
+        CameraFrame frame;
+        ASSERT_TRUE(source->takeFrame(frame));
+        frames.push_back(std::move(frame.picture));
+    }
+    EXPECT_EQ(drawn, 2) << "once at each size";
+    EXPECT_EQ(frames[1].pixels, frames[0].pixels);
+    EXPECT_EQ(frames[3].pixels, frames[2].pixels);
+    EXPECT_EQ(frames[0].pixels, turnQuarterCounterClockwise(drawRoomPicture(200, 400)).pixels);
+    EXPECT_EQ(frames[2].width, 600);
+}
+
 TEST_F(FeedTest, AStoppedFeedTakesNoFrames) {
     CameraFeedConfig config;
     config.kind = CameraFeedConfig::Kind::Scripted;
