@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/device/internal/camera_feed_room.h"
+#include "platform/image/picture_rows.h"
 
 namespace pl {
 
@@ -27,16 +28,6 @@ Picture turnQuarterCounterClockwise(const Picture& upright) {
             std::memcpy(row + static_cast<std::size_t>(x) * c, src, c);
         }
     }
-    return out;
-}
-
-Picture flipRows(const Picture& picture) {
-    Picture out = picture;
-    if (!picture.valid()) return out;
-    const std::size_t stride = static_cast<std::size_t>(picture.width) * picture.channels;
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(out.pixels.data() + y * stride,
-                    picture.pixels.data() + (picture.height - 1 - y) * stride, stride);
     return out;
 }
 
@@ -147,7 +138,8 @@ bool ScriptedCameraSource::takeFrame(CameraFrame& out) {
     if (s.width <= 0 || s.height <= 0) return false;
     // The room, drawn so that the scripted size is the camera's own (turned) size.
     Picture turned = turnQuarterCounterClockwise(drawRoomPicture(s.height, s.width));
-    out.picture = s.verticallyMirrored ? flipRows(turned) : std::move(turned);
+    if (s.verticallyMirrored) flipRows(turned);
+    out.picture = std::move(turned);
     out.rotationAngle = s.rotationAngle;
     out.verticallyMirrored = s.verticallyMirrored;
     return true;

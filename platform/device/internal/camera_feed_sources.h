@@ -17,8 +17,6 @@ constexpr int kStillFrameMaxSide = 1280;
 // `upright` turned a quarter turn counter-clockwise (RGBA or RGB; the channels are kept): the
 // form in which a phone's camera delivers it. Its width becomes the result's height.
 Picture turnQuarterCounterClockwise(const Picture& upright);
-// `picture` with its rows in reverse order.
-Picture flipRows(const Picture& picture);
 // The size, at most kStillFrameMaxSide on its longer side, with the ratio of `width` x
 // `height`; at least 1 x 1.
 void fitStillSize(int& width, int& height);
