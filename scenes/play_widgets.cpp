@@ -30,10 +30,7 @@ Place fill(float inset) {
 pl::RectTransform& uiBox(pl::Engine& e, const std::string& name, pl::GameObject& parent,
                          const Place& place) {
     pl::RectTransform& rt = pl::createUiObject(e, name, parent);
-    rt.setAnchors(place.anchorMin, place.anchorMax);
-    rt.setPivot(place.pivot);
-    rt.setSizeDelta(place.size);
-    rt.setAnchoredPosition(place.position);
+    rt.setPlacement(place.anchorMin, place.anchorMax, place.pivot, place.size, place.position);
     return rt;
 }
 

@@ -48,6 +48,9 @@ void Engine::frame(float realDt) {
     runEndOfFrameRoutines();        // 11. routines waiting for the drawn frame (screen capture)
     flushDestroyedAndLoadScene();   // 12. destroy flush, then a pending scene load
 }
+// A scene load takes two frames, so that neither holds both halves of the work: the old scene
+// goes in step 12 of the frame that asked, the new one is built in step 12 of the next. That
+// frame draws nothing (steps 10 and 11 wait): the screen keeps the old scene's last picture.
 
 void Engine::advanceClock(float realDt) {
     time_.frameStart_ = std::chrono::steady_clock::now();
@@ -148,12 +151,14 @@ void Engine::runLateHooks() {
 }
 
 void Engine::render() {
+    if (sceneToBuild_ >= 0) return;
     const auto systems = systems_;
     for (EngineSystem* s : systems)
         s->render(*this);
 }
 
 void Engine::runEndOfFrameRoutines() {
+    if (sceneToBuild_ >= 0) return;  // no frame was drawn
     routines_.resumeEndOfFrame();
 }
 
@@ -161,7 +166,9 @@ void Engine::flushDestroyedAndLoadScene() {
     const bool changed = !destroyQueue_.empty();
     flushDestroyed();
     if (pendingScene_ >= 0)
-        loadPendingScene();
+        unloadForPendingScene();  // a newer request replaces a scene not yet built
+    else if (sceneToBuild_ >= 0)
+        buildScene();
     else if (changed) {
         const auto systems = systems_;
         for (EngineSystem* s : systems)
@@ -751,14 +758,29 @@ const std::string& Engine::activeSceneName() const {
 }
 
 void Engine::loadPendingScene() {
+    unloadForPendingScene();
+    buildScene();
+}
+
+void Engine::unloadForPendingScene() {
     const int index = pendingScene_;
     pendingScene_ = -1;
     if (index < 0) return;
     for (GameObject* r : rootObjects())
         destroy(*r);
     flushDestroyed();
+    sceneToBuild_ = index;
+    ++sceneGeneration_;  // what survivors make before the build belongs to the new scene
+    const auto systems = systems_;
+    for (EngineSystem* s : systems)
+        s->sceneChanged(*this);
+}
+
+void Engine::buildScene() {
+    const int index = sceneToBuild_;
+    sceneToBuild_ = -1;
+    if (index < 0) return;
     activeScene_ = index;
-    ++sceneGeneration_;
     {
         BuildScope scope(*this);
         scenes_[static_cast<std::size_t>(index)].build(*this);

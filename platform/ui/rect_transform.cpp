@@ -68,6 +68,14 @@ void RectTransform::setAnchoredPosition(Vec2 v) {
     place(v);
 }
 
+void RectTransform::setPlacement(Vec2 min, Vec2 max, Vec2 pivot, Vec2 sizeDelta, Vec2 anchored) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    pivot_ = pivot;
+    sizeDelta_ = sizeDelta;
+    place(anchored);
+}
+
 void RectTransform::setOffsetMin(Vec2 v) {
     const Vec2 a = effectiveAnchored();
     const Vec2 shift = v - (a - mul(sizeDelta_, pivot_));

@@ -49,6 +49,9 @@ class RectTransform final : public ComponentOf<RectTransform> {
     void setPivot(Vec2 v);
     void setSizeDelta(Vec2 v);
     void setAnchoredPosition(Vec2 v);
+    // All five at once: what the five setters in turn give, with one climb to the canvas.
+    void setPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta,
+                      Vec2 anchoredPosition);
     // Moves the lower-left corner, keeping the upper-right one.
     void setOffsetMin(Vec2 v);
     // Moves the upper-right corner, keeping the lower-left one.

@@ -72,7 +72,7 @@ TEST_F(Garaj, TheStoredColourComesBackAtTheNextStartButATryOnDoesNot) {
     EXPECT_EQ(prefs().getInt("CarRenk", -1), 4);
     // A reload in the same run, then a new run on the same file.
     engine->loadScene("Garaj");
-    frames(2);
+    frames(3);
     EXPECT_EQ(bodyColour(), pl::Color(1, 0, 1, 1));
     start();
     open();

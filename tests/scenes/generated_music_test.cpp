@@ -59,7 +59,8 @@ TEST(GeneratedMusic, ASceneBuiltAgainPlaysTheSameShortTune) {
     const pl::AudioClipPtr tune = tuneOf();
     ASSERT_TRUE(tune);
     ASSERT_TRUE(e.loadScene(e.activeSceneIndex()));
-    app.frame();
+    app.frame();  // the old scene goes
+    app.frame();  // the new one is built
     ASSERT_FALSE(CreatureFactory::find(e)->sharedSoundMade("music")) << "still the tune's time";
     EXPECT_EQ(tuneOf(), tune);
 }

@@ -85,6 +85,9 @@ TEST_F(UiFixture, AnchorsPivotSizeAndPositionPlaceTheRectangle) {
         rt.setSizeDelta(c.sizeDelta);
         rt.setAnchoredPosition(c.anchored);
         expectBox(rt, c.box, c.what);
+        RectTransform& once = createUiObject(engine, c.what, canvas.gameObject());
+        once.setPlacement(c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.anchored);
+        expectBox(once, c.box, std::string(c.what) + " placed at once");
         // The layout pass writes the same placement onto the object.
         frame();
         expectBox(rt, c.box, std::string(c.what) + " after a frame");
