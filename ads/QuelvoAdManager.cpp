@@ -113,6 +113,13 @@ pl::Routine QuelvoAdManager::DownloadImage(bool banner, std::string MediaUrl, in
     if (!request->result().ok()) co_return;  // the slot stays empty
     TexturePtr texture = knownPicture(url);
     if (!texture) {
+        // Handing a file over takes this thread milliseconds (a browser's decoder more for a
+        // larger file), and a feed's pictures tend to come in the same frame: one a frame.
+        co_await pl::until([this] { return work_.lastStartFrame != time().frameCount(); });
+        work_.lastStartFrame = time().frameCount();
+        texture = knownPicture(url);
+    }
+    if (!texture) {
         std::shared_ptr<pl::PictureDecoder::Job> job = startDecoding(url, request->result().body);
         request.reset();  // the job holds the bytes now
         if (!job) co_return;

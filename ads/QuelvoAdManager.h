@@ -135,6 +135,7 @@ class QuelvoAdManager : public pl::ComponentOf<QuelvoAdManager> {
     struct PictureWork {
         std::unique_ptr<pl::PictureDecoder> decoder;
         std::map<std::string, Decoding> decoding;
+        std::int64_t lastStartFrame = -1;  // one file handed to the decoder a frame
         PictureWork() = default;
         PictureWork(const PictureWork&) {}
         PictureWork& operator=(const PictureWork&) { return *this; }

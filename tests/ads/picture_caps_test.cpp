@@ -57,6 +57,24 @@ TEST(QuelvoPictureCapsTest, AFeedListingManyPicturesGetsOnlyTheFirstFew) {
               1);
 }
 
+TEST(QuelvoPictureCapsTest, OnePictureIsHandedToTheDecoderAFrame) {
+    AdWorld w;
+    for (int i = 0; i < 8; ++i)
+        w.server.set("/g/" + std::to_string(i) + ".png", pngBytes(64, 64, 10, 20, 30));
+    w.server.set("/quelvoAd.txt", configFor(kPackage, R"({"gecisImg": )" + list("/g/", 8) +
+                                                          R"(, "gecisRefreshSayisi": [1]})"));
+    QuelvoAdManager& q = w.quelvo();
+    // Begun so far: those decoding and those made into textures.
+    int begun = 0, frames = 0;
+    while (filled(q.AdGecisTextures) < 8 && frames++ < 20000) {
+        w.run(0.02f, 0.02f);  // one frame
+        const int now = q.picturesDecoding() + filled(q.AdGecisTextures);
+        EXPECT_LE(now - begun, 1) << "frame " << frames;
+        begun = std::max(begun, now);
+    }
+    EXPECT_EQ(filled(q.AdGecisTextures), 8);
+}
+
 struct SizeCase {
     int screenW, screenH;  // the screen
     int w, h;              // the picture sent
