@@ -81,6 +81,12 @@ EMSCRIPTEN_KEEPALIVE double pellora_stats_frame_ms() {
 EMSCRIPTEN_KEEPALIVE double pellora_stats_longest_frame_ms() {
     return theRun && theRun->host ? theRun->host->stats().longestFrameMs : 0;
 }
+EMSCRIPTEN_KEEPALIVE double pellora_stats_longest_ever_ms() {
+    return theRun && theRun->host ? theRun->host->stats().longestEverMs : 0;
+}
+EMSCRIPTEN_KEEPALIVE long pellora_stats_longest_ever_frame() {
+    return theRun && theRun->host ? theRun->host->stats().longestEverFrame : -1;
+}
 // The heap's top (every byte below it has been handed out at some time, so a browser keeps it
 // resident) and the bytes the allocator has out now.
 EMSCRIPTEN_KEEPALIVE double pellora_stats_heap_top() {

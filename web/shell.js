@@ -133,17 +133,23 @@
     }
   }
 
+  // Zeros until the runtime is up: its exports exist before they can be called.
+  let runtimeUp = false;
   globalThis.pelloraStats = function() {
-    const heap = Module.HEAP8 ? Module.HEAP8.length : 0;
+    const get = function(name, none) {
+      const f = Module['_pellora_stats_' + name];
+      return runtimeUp && f ? f() : none;
+    };
     return {
-      frames: Module._pellora_stats_frames ? Module._pellora_stats_frames() : 0,
-      frameMs: Module._pellora_stats_frame_ms ? Module._pellora_stats_frame_ms() : 0,
-      longestFrameMs: Module._pellora_stats_longest_frame_ms
-                          ? Module._pellora_stats_longest_frame_ms() : 0,
-      time: Module._pellora_stats_time ? Module._pellora_stats_time() : 0,
-      heapBytes: heap,
-      heapTopBytes: Module._pellora_stats_heap_top ? Module._pellora_stats_heap_top() : 0,
-      heapInUseBytes: Module._pellora_stats_heap_in_use ? Module._pellora_stats_heap_in_use() : 0,
+      frames: get('frames', 0),
+      frameMs: get('frame_ms', 0),
+      longestFrameMs: get('longest_frame_ms', 0),
+      longestEverMs: get('longest_ever_ms', 0),
+      longestEverFrame: get('longest_ever_frame', -1),
+      time: get('time', 0),
+      heapBytes: Module.HEAP8 ? Module.HEAP8.length : 0,
+      heapTopBytes: get('heap_top', 0),
+      heapInUseBytes: get('heap_in_use', 0),
     };
   };
 
@@ -151,6 +157,7 @@
     canvas: canvas,
     arguments: args,
     preRun: [preRun],
+    onRuntimeInitialized: function() { runtimeUp = true; },
     print: function(text) { console.log(text); },
     printErr: function(text) { console.warn(text); },
     onAbort: function(what) {

@@ -51,7 +51,7 @@ function pageProbe() {
 }
 
 // One page in a browser of its own (its renderer's memory is then its own).
-async function openPage({ url, dpr, ready, server }) {
+async function openPage({ url, dpr, ready, server, visitedBefore = null }) {
   const browser = await launchBrowser();
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -78,6 +78,12 @@ async function openPage({ url, dpr, ready, server }) {
   });
   page.on('request', (r) => { if (!r.url().startsWith(server.origin) && !/^(data|blob):/.test(r.url())) outside.push(r.url()); });
   await page.evaluateOnNewDocument(pageProbe);
+  if (visitedBefore) {
+    // An earlier visit that ran for a while, so that the browser keeps the compiled code.
+    await page.goto(visitedBefore, { waitUntil: 'load' });
+    const frames = () => page.evaluate(() => globalThis.pelloraStats?.().frames ?? 0);
+    for (let i = 0; i < 240 && (await frames()) < 600; ++i) await new Promise((r) => setTimeout(r, 500));
+  }
   const sentBefore = server.bytesSent();
   await page.goto(url, { waitUntil: 'load' });
   await ready(page, lines);
@@ -153,6 +159,10 @@ const kRows = [
   ['main-thread ms/frame, DPR 2', 'mainMs2', null, (v) => v.toFixed(2)],
   ['engine frame ms (pelloraStats), DPR 1', 'appFrameMs1', null, (v) => v.toFixed(2)],
   ['longest engine frame taking a photo, ms', 'photoLongestMs', 'web/photo_longest_frame_ms', (v) => v.toFixed(1)],
+  ['longest engine frame of the photo run, first visit, ms', 'runLongestFirstMs', null, (v) => v.toFixed(1)],
+  ['  its frame number', 'runLongestFirstFrame', null, (v) => v.toFixed(0)],
+  ['longest engine frame of the photo run, later visit, ms', 'runLongestLaterMs', 'web/run_longest_frame_later_visit_ms', (v) => v.toFixed(1)],
+  ['  its frame number', 'runLongestLaterFrame', null, (v) => v.toFixed(0)],
   ['first frame cold, ms', 'coldFirstFrameMs', 'web/first_frame_cold_ms', (v) => v.toFixed(0)],
   ['first frame warm, ms', 'warmFirstFrameMs', 'web/first_frame_warm_ms', (v) => v.toFixed(0)],
   ['bytes sent cold, MB (compressed)', 'coldMB', 'web/first_visit_MB', (v) => v.toFixed(3)],
@@ -212,14 +222,23 @@ async function main() {
     ready: (page, lines) => lines.waitFor(new RegExp(markLine('Joystick'))),
   }));
   if (args.pages.includes('ours')) {
-    // The photo: the longest main-thread frame of the last 120 (the press, the read, the PNG).
-    console.error('bench: our app taking a photo');
-    const p = await openPage({ url: appUrl(ourServer.origin, { scenario: '__bench__/photo.scn', set: kQuickAds }),
-      dpr: 1, server: ourServer, ready: (page, lines) => lines.waitFor(new RegExp(markLine('Photo'))) });
-    try {
-      ours.photoLongestMs = (await p.page.evaluate(() => globalThis.pelloraStats())).longestFrameMs;
-    } finally {
-      await p.browser.close();
+    // The photo: the longest main-thread frame of the last 120 (the press, the read, the PNG);
+    // and the longest of the whole run (start, the play screen's load, the drop, the photo), on
+    // a first visit (the browser compiles each function of the wasm at its first call) and on
+    // a later one (the compiled code kept).
+    for (const later of [false, true]) {
+      console.error(`bench: our app taking a photo${later ? ', a later visit' : ''}`);
+      const p = await openPage({ url: appUrl(ourServer.origin, { scenario: '__bench__/photo.scn', set: kQuickAds }),
+        dpr: 1, server: ourServer, ready: (page, lines) => lines.waitFor(new RegExp(markLine('Photo'))),
+        visitedBefore: later ? appUrl(ourServer.origin, { set: kQuickAds }) : null });
+      try {
+        const s = await p.page.evaluate(() => globalThis.pelloraStats());
+        if (!later) ours.photoLongestMs = s.longestFrameMs;
+        ours[later ? 'runLongestLaterMs' : 'runLongestFirstMs'] = s.longestEverMs;
+        ours[later ? 'runLongestLaterFrame' : 'runLongestFirstFrame'] = s.longestEverFrame;
+      } finally {
+        await p.browser.close();
+      }
     }
   }
   console.error('bench: the peer viewer');

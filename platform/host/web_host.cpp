@@ -324,14 +324,20 @@ void WebHost::frame() {
     lastFrame_ = start;
     if (lost_) return;  // nothing can be drawn; the app waits as if paused
     engine_.frame(dt);
-    frameMs_[static_cast<std::size_t>(frames_ % static_cast<long>(frameMs_.size()))] =
-        emscripten_get_now() - start;
+    const double took = emscripten_get_now() - start;
+    frameMs_[static_cast<std::size_t>(frames_ % static_cast<long>(frameMs_.size()))] = took;
+    if (took > longestEverMs_) {
+        longestEverMs_ = took;
+        longestEverFrame_ = frames_;
+    }
     ++frames_;
 }
 
 WebFrameStats WebHost::stats() const {
     WebFrameStats s;
     s.frames = frames_;
+    s.longestEverMs = longestEverMs_;
+    s.longestEverFrame = longestEverFrame_;
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(frames_), frameMs_.size());
     if (n > 0) {
         s.meanFrameMs = std::accumulate(frameMs_.begin(), frameMs_.begin() + n, 0.0) / n;

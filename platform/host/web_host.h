@@ -34,6 +34,8 @@ struct WebFrameStats {
     long frames = 0;
     double meanFrameMs = 0;     // main-thread milliseconds of the engine frame, last 120 frames
     double longestFrameMs = 0;  // the longest of those frames
+    double longestEverMs = 0;   // the longest frame since the start, and its number
+    long longestEverFrame = -1;
 };
 
 class WebHost {
@@ -89,6 +91,8 @@ class WebHost {
     std::function<void()> finished_;
     long frames_ = 0;
     std::array<double, 120> frameMs_{};
+    double longestEverMs_ = 0;
+    long longestEverFrame_ = -1;
     std::array<int, 10> touchIds_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // finger -> browser id
     std::function<void(Engine&, struct OverlayFrame&)> overlaySource_;
     DragTurn dragTurn_;
