@@ -34,6 +34,11 @@ void Engine::post(std::function<void()> fn) {
 // starts in the next, what is destroyed is skipped at once and freed in the last step.
 
 void Engine::frame(float realDt) {
+    if (sceneToBuild_ >= 0) {
+        if (pendingScene_ >= 0) unloadForPendingScene();  // a newer request is the one built
+        buildScene();
+        return;
+    }
     advanceClock(realDt);
     pollHost();                     // 1. input, pointer, axes, gyroscope, camera; main-thread queue
     runFirstEnabledHooks();         // 2. onFirstEnabled of components enabled since last frame
@@ -49,8 +54,9 @@ void Engine::frame(float realDt) {
     flushDestroyedAndLoadScene();   // 12. destroy flush, then a pending scene load
 }
 // A scene load takes two frames, so that neither holds both halves of the work: the old scene
-// goes in step 12 of the frame that asked, the new one is built in step 12 of the next. That
-// frame draws nothing (steps 10 and 11 wait): the screen keeps the old scene's last picture.
+// goes in step 12 of the frame that asked; the next call builds the new one and does nothing
+// else. No game time passes in it, no hook runs and nothing is drawn (the screen keeps its last
+// picture): the game sees the load between two of its frames, as if it took none.
 
 void Engine::advanceClock(float realDt) {
     time_.frameStart_ = std::chrono::steady_clock::now();
@@ -151,14 +157,12 @@ void Engine::runLateHooks() {
 }
 
 void Engine::render() {
-    if (sceneToBuild_ >= 0) return;
     const auto systems = systems_;
     for (EngineSystem* s : systems)
         s->render(*this);
 }
 
 void Engine::runEndOfFrameRoutines() {
-    if (sceneToBuild_ >= 0) return;  // no frame was drawn
     routines_.resumeEndOfFrame();
 }
 
@@ -166,9 +170,7 @@ void Engine::flushDestroyedAndLoadScene() {
     const bool changed = !destroyQueue_.empty();
     flushDestroyed();
     if (pendingScene_ >= 0)
-        unloadForPendingScene();  // a newer request replaces a scene not yet built
-    else if (sceneToBuild_ >= 0)
-        buildScene();
+        unloadForPendingScene();
     else if (changed) {
         const auto systems = systems_;
         for (EngineSystem* s : systems)

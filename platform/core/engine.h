@@ -134,8 +134,9 @@ class Engine {
     // ----- scenes
     // Adds a scene to the build list; returns its build index.
     int registerScene(std::string name, std::function<void(Engine&)> build);
-    // Loads a scene: the active one goes at the end of this frame, the new one is built at the
-    // end of the next (see Engine::frame). False (and a log line) for an unknown scene.
+    // Loads a scene: the active one goes at the end of this frame, the new one is built by the
+    // next call of frame(), which does nothing else (see Engine::frame). False (and a log line)
+    // for an unknown scene.
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
     // Loads a scene at once (outside a frame: start-up and tests).
@@ -236,7 +237,7 @@ class Engine {
     int activeScene_ = -1;
     int sceneGeneration_ = 0;
     int pendingScene_ = -1;
-    int sceneToBuild_ = -1;  // the old scene is gone; this one is built at the end of the frame
+    int sceneToBuild_ = -1;  // the old scene is gone; the next frame() builds this one
     int building_ = 0;
     float fixedAccumulator_ = 0;
     bool paused_ = false;

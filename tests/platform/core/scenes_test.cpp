@@ -94,7 +94,7 @@ TEST(Scenes, UnknownSceneIsLoggedAndIgnored) {
     EXPECT_TRUE(cap.contains("no scene named Nowhere"));
 }
 
-TEST(Scenes, TheFrameThatBuildsASceneDrawsNothingAndCapturesWaitForTheNextDrawnOne) {
+TEST(Scenes, TheFrameThatBuildsASceneIsNoGameFrame) {
     Engine e;
     DrawCounter counter;
     e.addSystem(counter);
@@ -107,21 +107,25 @@ TEST(Scenes, TheFrameThatBuildsASceneDrawsNothingAndCapturesWaitForTheNextDrawnO
     auto& watcher = keeper.addComponent<FrameWatcher>();
     watcher.resumed = &resumed;
     watcher.startRoutine(watcher.watch());
-    e.frame(0.016f);  // frame 1, drawn
+    e.frame(0.016f);  // frame 1
     ASSERT_TRUE(e.loadScene("two"));
     e.frame(0.016f);  // frame 2, drawn with "one"; then "one" goes
     EXPECT_EQ(e.find("one"), nullptr);
-    e.frame(0.016f);  // frame 3: "two" is built; nothing is drawn over the last picture
+    const double time = e.time().time();
+    e.frame(0.016f);  // "two" is built, and nothing else happens
     EXPECT_NE(e.find("two"), nullptr);
-    e.frame(0.016f);  // frame 4, drawn with "two"
+    EXPECT_EQ(counter.drawn, 2) << "the screen keeps its last picture";
+    EXPECT_EQ(e.time().frameCount(), 2);
+    EXPECT_EQ(e.time().time(), time);
+    EXPECT_EQ(resumed, (std::vector<std::int64_t>{1, 2})) << "no routine ran";
+    e.frame(0.016f);  // frame 3, drawn with "two"
     EXPECT_EQ(counter.drawn, 3);
-    EXPECT_EQ(resumed, (std::vector<std::int64_t>{1, 2, 4}));
+    EXPECT_EQ(resumed, (std::vector<std::int64_t>{1, 2, 3}));
 
     // A second request before the first is built wins: the first scene is never built.
     ASSERT_TRUE(e.loadScene("one"));
     e.frame(0.016f);
     ASSERT_TRUE(e.loadScene("two"));
-    e.frame(0.016f);
     e.frame(0.016f);
     EXPECT_EQ(e.find("one"), nullptr);
     EXPECT_NE(e.find("two"), nullptr);

@@ -156,7 +156,7 @@ TEST_F(Lifetime, ScenesLoadsEndTweensOfTheirObjects) {
     tweens.rotateAround(*engine.find("spinner"), {0, 0, 1}, 360, 8).setLoops(-1);
     frames(3);
     engine.loadScene("two");
-    frames(2);
+    frames(3);  // the old scene goes, the new one is built, a frame of it
     EXPECT_EQ(tweens.activeCount(), 0);
 }
 
