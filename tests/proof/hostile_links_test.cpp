@@ -105,7 +105,9 @@ List recordsOf(const List& links) {
 class HostileLinks : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = freshFolder("links");
+        // A folder per test: ctest runs this fixture's tests at once.
+        dir_ = freshFolder(std::string("links_") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_ / "bin");
         record_ = dir_ / "xdg-open.record";
         const fs::path fake = dir_ / "bin" / "xdg-open";

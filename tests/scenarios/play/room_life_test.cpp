@@ -20,7 +20,10 @@ std::string freshFolder(const std::string& name) {
 }
 
 struct Room : ::testing::Test {
-    Room() : w(freshFolder("room_life")) {}
+    // A folder per test: ctest runs this fixture's tests at once, in processes of their own.
+    Room()
+        : w(freshFolder(std::string("room_life_") +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
     void SetUp() override {
         w.openApp();
         ASSERT_TRUE(w.tap("AnimalsButton"));
