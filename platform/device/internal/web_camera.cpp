@@ -10,6 +10,11 @@ namespace {
 
 // Starts the camera for source `id`; the page keeps its video element in Module.pelloraCameras.
 // State: 0 waiting, 1 playing, 2 failed (denied, absent, no getUserMedia).
+// Only the picture's height is asked: the screen's longer side, at most 720 lines. A width
+// beside it makes the browser crop, and a portrait size from a camera that films on its side
+// (a desktop's, a phone's sensor) opens the 1080-line mode to cut a 780-line strip from it,
+// which holds twice the memory for the same picture behind the view; asked by its height the
+// camera sends its whole picture, in its own proportions, and the fitter crops it to the screen.
 // The body is JavaScript.
 // clang-format off
 EM_JS(void, webCameraStart, (void* id, int width, int height), {
@@ -27,7 +32,7 @@ EM_JS(void, webCameraStart, (void* id, int width, int height), {
     navigator.mediaDevices
         .getUserMedia({
             audio : false,
-            video : {facingMode : 'environment', width : {ideal : width}, height : {ideal : height}}
+            video : {facingMode : 'environment', height : {ideal : Math.min(Math.max(width, height), 720)}}
         })
         .then(function(stream) {
             if (cams.get(id) !== cam) {
