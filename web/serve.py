@@ -18,6 +18,8 @@ TYPES = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Chromium sends no validator back for an HTTP/1.0 answer, so each visit fetched it all.
+    protocol_version = "HTTP/1.1"
     cache = {}
 
     def end_headers(self):
@@ -36,6 +38,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not accepts or not path.endswith(COMPRESSIBLE) or not os.path.isfile(path):
             return super().do_GET()
         st = os.stat(path)
+        # A validator of this file's version: pages are fetched past the cache every visit
+        # (no-cache), so without one every visit downloaded the whole site again, and the
+        # browser dropped the compiled code it keeps with a cached response.
+        etag = '"%x-%x-gz"' % (st.st_size, st.st_mtime_ns)
+        if etag in self.asked_etags():
+            self.send_response(304)
+            self.send_header("ETag", etag)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return
         key = (path, st.st_mtime_ns, st.st_size)
         body = self.cache.get(key)
         if body is None:
@@ -46,9 +58,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Vary", "Accept-Encoding")
+        self.send_header("ETag", etag)
+        self.send_header("Last-Modified", self.date_time_string(st.st_mtime))
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def asked_etags(self):
+        """The validators of If-None-Match, weak ones as strong (a GET compares weakly)."""
+        asked = self.headers.get("If-None-Match", "")
+        return {t.strip().removeprefix("W/") for t in asked.split(",") if t.strip()}
 
 
 def certificate(folder):
