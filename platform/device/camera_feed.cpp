@@ -75,6 +75,9 @@ void CameraFeed::update() {
     rotationAngle_ = frame.rotationAngle;
     mirrored_ = frame.verticallyMirrored;
     texture_->setPicture(std::move(frame.picture));
+    // A still picture is never edited: the GPU's copy is enough, and it can be made again.
+    texture_->setGpuOnly(static_cast<bool>(frame.remake));
+    if (frame.remake) texture_->setRemake(std::move(frame.remake));
     ++frames_;
 }
 

@@ -35,7 +35,10 @@ struct CameraFrame {
     // Set by a source the page can show by itself under the drawing; see Texture::setShowUnder.
     Texture::ShowUnder showUnder;
     Texture::KeepStill keepStill;  // see Texture::setKeepStill
-    int rotationAngle = 0;         // degrees clockwise to show it upright
+    // Set by a source whose picture stays the same (the drawn room, a picture file): how to make
+    // it again. Its texture then keeps no CPU copy once the GPU holds it (see Texture::setRemake).
+    std::function<Picture()> remake;
+    int rotationAngle = 0;  // degrees clockwise to show it upright
     bool verticallyMirrored = false;
 };
 

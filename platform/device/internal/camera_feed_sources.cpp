@@ -50,6 +50,7 @@ bool StillCameraSource::start(int width, int height) {
     Picture upright = draw_(w, h);
     if (!upright.valid()) return false;
     frame_.picture = turnQuarterCounterClockwise(upright);
+    frame_.remake = [draw = draw_, w, h] { return turnQuarterCounterClockwise(draw(w, h)); };
     frame_.rotationAngle = 90;
     frame_.verticallyMirrored = false;
     pending_ = true;

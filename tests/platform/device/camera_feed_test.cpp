@@ -137,6 +137,32 @@ TEST(CameraFeedPictures, AKeptDrawingDrawsOncePerSizeForEverySourceThatShowsIt) 
     EXPECT_EQ(frames[2].width, 600);
 }
 
+// A still picture (the room, a picture file) is drawn from the GPU's copy alone: once uploaded
+// the CPU copy goes, and a renderer that starts afresh gets the same pixels made again. A frame
+// of a live source after it keeps its pixels.
+TEST_F(FeedTest, AStillPictureKeepsNoCopyOnceUploadedAndIsMadeAgainTheSame) {
+    CameraFeedConfig config;
+    config.kind = CameraFeedConfig::Kind::Scripted;  // the room until something is scripted
+    CameraFeedService service(log, config);
+    auto feed = service.create(300, 600);
+    feed->play();
+    service.update();
+    const auto texture = feed->texture();
+    ASSERT_EQ(texture->width(), 600);
+    ASSERT_TRUE(texture->gpuOnly());
+    const std::vector<std::uint8_t> room = texture->picture().pixels;
+    texture->pixelsUploaded();
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_EQ(texture->width(), 600) << "the size stays";
+    EXPECT_EQ(texture->pixelsForUpload().pixels, room);
+
+    service.script({64, 48, 90, false});
+    service.update();
+    EXPECT_FALSE(texture->gpuOnly()) << "a live frame";
+    texture->pixelsUploaded();
+    EXPECT_TRUE(texture->hasPixels());
+}
+
 TEST_F(FeedTest, AStoppedFeedTakesNoFrames) {
     CameraFeedConfig config;
     config.kind = CameraFeedConfig::Kind::Scripted;
