@@ -2,8 +2,8 @@
 // A picture the renderer can draw: pixels in memory (RGBA or RGB, rows top to bottom) and a
 // version that changes whenever they do, so the backend re-uploads lazily. Shared by the user
 // interface (images, raw images), the camera feed and downloaded pictures. A picture only the
-// GPU needs (a downloaded ad, a button picture) is marked so: once a renderer holds it, the CPU
-// copy is dropped and only its size stays.
+// GPU needs (a downloaded ad, a button picture, a still camera picture) is marked so: once a
+// renderer holds it, the CPU copy is dropped and only its size stays.
 
 #include <cstdint>
 #include <functional>
