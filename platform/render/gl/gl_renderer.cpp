@@ -307,20 +307,23 @@ class GlPixelRead final : public PixelRead {
         const GlFunctions& gl = *read->gl;
         const GLenum status = gl.ClientWaitSync(read->fence, 0, 0);
         if (status == GL_TIMEOUT_EXPIRED) return std::nullopt;
-        Picture out;
         if (status == GL_WAIT_FAILED) {
-            read->log->write("render: a read-back failed; its picture is blank");
-            out = blankPicture(read->width, read->height, PixelFormat::RGBA);
-        } else {
-            out.width = read->width;
-            out.height = read->height;
-            out.channels = 4;
-            out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-            gl.BindBuffer(GL_PIXEL_PACK_BUFFER, read->buffer);
-            gl.GetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(out.pixels.size()),
-                                out.pixels.data());
-            gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+            // WebGL answers so once its context is lost, before the page hears of it: the
+            // buffer holds nothing then, and a blank picture would be kept as a photo or a
+            // creature's picture. The read is lost, as when its renderer goes.
+            read->log->write("render: a read-back failed (the GPU context is lost); nothing read");
+            read->release();
+            return std::nullopt;
         }
+        Picture out;
+        out.width = read->width;
+        out.height = read->height;
+        out.channels = 4;
+        out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+        gl.BindBuffer(GL_PIXEL_PACK_BUFFER, read->buffer);
+        gl.GetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(out.pixels.size()),
+                            out.pixels.data());
+        gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
         read->release();
         return out;
     }

@@ -40,11 +40,11 @@ class GlFixture : public ::testing::Test {
         makeRenderer(options);
     }
 
-    void makeRenderer(GlRendererOptions options) {
+    void makeRenderer(GlRendererOptions options,
+                      GlProcLookup lookup = EglOffscreenContext::procLookup()) {
         options.msaaSamples = 0;  // exact edges for pixel checks
         renderer.reset();
-        renderer =
-            std::make_unique<GlRenderer>(EglOffscreenContext::procLookup(), engine.log(), options);
+        renderer = std::make_unique<GlRenderer>(lookup, engine.log(), options);
         ASSERT_TRUE(renderer->valid());
         renderer->setOverlaySource([this](Engine&, OverlayFrame& f) { f = overlay; });
     }

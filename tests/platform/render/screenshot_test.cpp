@@ -313,6 +313,31 @@ TEST_F(Screenshot, AStartedFrameReadGivesTheFrameItStartedAt) {
     EXPECT_FALSE(read->take().has_value()) << "a read is taken once";
 }
 
+// WebGL answers every fence so once its context is lost, before the page hears of it.
+GLenum waitFailed(GLsync, GLbitfield, GLuint64) {
+    return GL_WAIT_FAILED;
+}
+void* lookupWithLostContext(const char* name) {
+    if (std::strcmp(name, "glClientWaitSync") == 0) return reinterpret_cast<void*>(&waitFailed);
+    return EglOffscreenContext::procLookup()(name);
+}
+
+// A read whose fence failed is lost, as when its renderer goes: no blank picture to be kept as a
+// photo or a creature's picture.
+TEST_F(Screenshot, AReadWhoseFenceFailedIsLostNotABlankPicture) {
+    LogCapture logs(engine.log());
+    GlRendererOptions options;
+    options.readWithoutWaiting = true;
+    makeRenderer(options, &lookupWithLostContext);
+    addCamera(Color(1, 0, 0, 1));
+    draw();
+    std::unique_ptr<PixelRead> read = renderer->startFrameRead();
+    ASSERT_TRUE(read->underWay());
+    EXPECT_FALSE(read->take().has_value());
+    EXPECT_FALSE(read->underWay()) << "a failed read is over";
+    EXPECT_TRUE(logs.contains("render: a read-back failed"));
+}
+
 // An off-screen camera's read: its target as drawn, rows bottom up; and reads under way when
 // the renderer goes (a lost context) read as lost, not as a crash.
 TEST_F(Screenshot, ACameraReadGivesItsTargetAndReadsEndWithTheRenderer) {
