@@ -47,10 +47,13 @@ StillCameraSource::StillCameraSource(std::string description, Draw draw)
 bool StillCameraSource::start(int width, int height) {
     int w = width, h = height;
     fitStillSize(w, h);
-    Picture upright = draw_(w, h);
-    if (!upright.valid()) return false;
-    frame_.picture = turnQuarterCounterClockwise(upright);
+    // The frame and how to make it again are one recipe.
     frame_.remake = [draw = draw_, w, h] { return turnQuarterCounterClockwise(draw(w, h)); };
+    frame_.picture = frame_.remake();
+    if (!frame_.picture.valid()) {
+        frame_ = {};
+        return false;
+    }
     frame_.rotationAngle = 90;
     frame_.verticallyMirrored = false;
     pending_ = true;
